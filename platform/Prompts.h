@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QString>
+#include <memory>
+#include <optional>
+
+namespace hl {
+
+// Every modal interaction of the program goes through this interface, so that tests can
+// answer the questions from a script instead of a person.
+class Prompts {
+public:
+    virtual ~Prompts() = default;
+
+    // A plain message box with the application title as caption and an OK button.
+    virtual void message(const QString& text) = 0;
+    // The standard error box for an error that escaped an event handler.
+    virtual void error(const QString& text) = 0;
+    // A Yes/No question with a question icon; true for Yes.
+    virtual bool question(const QString& text) = 0;
+    // An OK/Cancel confirmation; true for OK.
+    virtual bool confirm(const QString& text) = 0;
+    // A one-line input box; nothing when cancelled.
+    virtual std::optional<QString> input(const QString& caption, const QString& prompt,
+                                         const QString& initial) = 0;
+    // An open-file dialog; an empty text when cancelled.
+    virtual QString openFileName(const QString& title, const QString& filter) = 0;
+
+    // The prompts the program uses now. Qt dialogs unless a test installed others.
+    static Prompts& current();
+    // Installs the prompts to use from now on and returns the ones that were in use.
+    static std::unique_ptr<Prompts> install(std::unique_ptr<Prompts> prompts);
+};
+
+} // namespace hl

@@ -1,0 +1,19 @@
+#pragma once
+
+#include "platform/Prompts.h"
+
+namespace hl {
+
+// Prompts shown with Qt's standard dialogs, captioned with the application title.
+class QtPrompts final : public Prompts {
+public:
+    void message(const QString& text) override;
+    void error(const QString& text) override;
+    bool question(const QString& text) override;
+    bool confirm(const QString& text) override;
+    std::optional<QString> input(const QString& caption, const QString& prompt,
+                                 const QString& initial) override;
+    QString openFileName(const QString& title, const QString& filter) override;
+};
+
+} // namespace hl

@@ -1,0 +1,106 @@
+#include "store/Database.h"
+
+#include "store/DataError.h"
+
+#include <QFileInfo>
+
+#include <sqlite3.h>
+
+namespace hl {
+
+namespace {
+
+// How long a statement waits for another process's lock before it reports "database is locked".
+constexpr int kBusyTimeoutMs = 2000;
+
+} // namespace
+
+QString sqliteErrorText(int code) { return QString::fromUtf8(sqlite3_errstr(code)); }
+
+Database::Database(sqlite3* db, QString path)
+    : db_(db)
+    , path_(std::move(path))
+{
+}
+
+Database::~Database() { sqlite3_close(db_); }
+
+std::unique_ptr<Database> Database::open(const QString& path, const QByteArray& key)
+{
+    if (!QFileInfo(path).isFile())
+        throw DataError(QStringLiteral("Could not find file '%1'.").arg(path));
+
+    sqlite3* raw = nullptr;
+    const int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &raw,
+                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_FULLMUTEX, nullptr);
+    std::unique_ptr<Database> db(new Database(raw, path));
+    if (rc != SQLITE_OK) {
+        if (!raw)
+            throw DataError(sqliteErrorText(rc));
+        db->fail();
+    }
+    sqlite3_busy_timeout(raw, kBusyTimeoutMs);
+    sqlite3_extended_result_codes(raw, 1);
+
+    if (db->cipherVersion().isEmpty())
+        throw DataError(QStringLiteral("The database library has no encryption; the file is not opened."));
+    if (sqlite3_key(raw, key.constData(), static_cast<int>(key.size())) != SQLITE_OK)
+        db->fail();
+
+    // The first read proves the key; a no-op write transaction proves that the file, its
+    // folder (for the journal) and the lock are ours to write.
+    db->exec("SELECT count(*) FROM sqlite_master");
+    if (sqlite3_db_readonly(raw, "main") == 1)
+        throw DataError(sqliteErrorText(SQLITE_READONLY));
+    db->exec("BEGIN IMMEDIATE");
+    try {
+        const QByteArray rewrite =
+            "PRAGMA user_version = " + QByteArray::number(db->userVersion());
+        db->exec(rewrite.constData());
+        db->exec("COMMIT");
+    } catch (...) {
+        sqlite3_exec(raw, "ROLLBACK", nullptr, nullptr, nullptr);
+        throw;
+    }
+    db->exec("PRAGMA foreign_keys = ON");
+    return db;
+}
+
+void Database::fail() const { throw DataError(QString::fromUtf8(sqlite3_errmsg(db_))); }
+
+void Database::exec(const char* sql) const
+{
+    char* message = nullptr;
+    if (sqlite3_exec(db_, sql, nullptr, nullptr, &message) != SQLITE_OK) {
+        const QString text = message ? QString::fromUtf8(message) : QString::fromUtf8(sqlite3_errmsg(db_));
+        sqlite3_free(message);
+        throw DataError(text);
+    }
+}
+
+qint64 Database::maxValueLength() const { return sqlite3_limit(db_, SQLITE_LIMIT_LENGTH, -1); }
+
+int Database::userVersion() const
+{
+    sqlite3_stmt* stmt = nullptr;
+    int version = 0;
+    if (sqlite3_prepare_v2(db_, "PRAGMA user_version", -1, &stmt, nullptr) == SQLITE_OK &&
+        sqlite3_step(stmt) == SQLITE_ROW)
+        version = sqlite3_column_int(stmt, 0);
+    sqlite3_finalize(stmt);
+    return version;
+}
+
+QString Database::cipherVersion() const
+{
+    sqlite3_stmt* stmt = nullptr;
+    QString version;
+    if (sqlite3_prepare_v2(db_, "PRAGMA cipher_version", -1, &stmt, nullptr) == SQLITE_OK &&
+        sqlite3_step(stmt) == SQLITE_ROW) {
+        version = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)));
+    }
+    sqlite3_finalize(stmt);
+    return version;
+}
+
+} // namespace hl

@@ -1,0 +1,205 @@
+#include "store/FieldValue.h"
+
+#include "store/Currency.h"
+
+#include <QLocale>
+#include <cmath>
+#include <limits>
+
+namespace hl {
+
+namespace {
+
+constexpr char kStoredDateTimeFormat[] = "yyyy-MM-dd HH:mm:ss";
+
+std::optional<QVariant> toSmallInt(const QVariant& value)
+{
+    bool ok = false;
+    const qlonglong n = value.typeId() == QMetaType::QString ? value.toString().trimmed().toLongLong(&ok)
+                                                             : value.toLongLong(&ok);
+    if (!ok || n < std::numeric_limits<qint16>::min() || n > std::numeric_limits<qint16>::max())
+        return std::nullopt;
+    return QVariant(static_cast<int>(n));
+}
+
+std::optional<QVariant> toFloat(const QVariant& value)
+{
+    bool ok = false;
+    double d = 0;
+    if (value.typeId() == QMetaType::QString) {
+        const QString text = value.toString().trimmed();
+        d = text.toDouble(&ok);
+        if (!ok)
+            d = QLocale().toDouble(text, &ok);
+    } else {
+        d = value.toDouble(&ok);
+    }
+    if (!ok || !std::isfinite(d))
+        return std::nullopt;
+    return QVariant(d);
+}
+
+std::optional<QVariant> toCurrency(const QVariant& value)
+{
+    if (value.canConvert<Currency>() && value.metaType() == QMetaType::fromType<Currency>())
+        return value;
+    std::optional<Currency> amount;
+    if (value.typeId() == QMetaType::Double) {
+        const double d = value.toDouble();
+        if (std::isfinite(d) && std::fabs(d) < 9.2e14)
+            amount = Currency::fromUnits(std::llround(d * 10000.0));
+    } else {
+        amount = Currency::parse(value.toString());
+    }
+    if (!amount)
+        return std::nullopt;
+    return QVariant::fromValue(*amount);
+}
+
+std::optional<QVariant> toBoolean(const QVariant& value)
+{
+    if (value.typeId() == QMetaType::Bool)
+        return value;
+    const QString text = value.toString().trimmed().toLower();
+    if (text == QLatin1String("true") || text == QLatin1String("yes") || text == QLatin1String("1"))
+        return QVariant(true);
+    if (text == QLatin1String("false") || text == QLatin1String("no") || text == QLatin1String("0"))
+        return QVariant(false);
+    return std::nullopt;
+}
+
+std::optional<QVariant> toDateTime(const QVariant& value)
+{
+    if (value.typeId() == QMetaType::QDateTime && value.toDateTime().isValid())
+        return value;
+    if (value.typeId() == QMetaType::QDate && value.toDate().isValid())
+        return QVariant(value.toDate().startOfDay());
+    if (const auto parsed = parseDateTime(value.toString()))
+        return QVariant(*parsed);
+    return std::nullopt;
+}
+
+} // namespace
+
+std::optional<QDateTime> parseDateTime(const QString& input)
+{
+    const QString text = input.trimmed();
+    if (text.isEmpty())
+        return std::nullopt;
+    static const char* const formats[] = {"yyyy-MM-dd HH:mm:ss", "yyyy-MM-dd HH:mm",
+                                          "yyyy-MM-ddTHH:mm:ss", "yyyy-MM-ddTHH:mm:ss.zzz",
+                                          "yyyy-MM-dd HH:mm:ss.zzz"};
+    for (const char* format : formats) {
+        const QDateTime dt = QDateTime::fromString(text, QLatin1String(format));
+        if (dt.isValid())
+            return dt;
+    }
+    if (const QDate date = QDate::fromString(text, QStringLiteral("yyyy-MM-dd")); date.isValid())
+        return date.startOfDay();
+    const QLocale locale;
+    if (const QDateTime dt = locale.toDateTime(text, QLocale::ShortFormat); dt.isValid())
+        return dt;
+    if (const QDate date = locale.toDate(text, QLocale::ShortFormat); date.isValid())
+        return date.startOfDay();
+    return std::nullopt;
+}
+
+QString storedDateTime(const QDateTime& value)
+{
+    return value.toString(QLatin1String(kStoredDateTimeFormat));
+}
+
+std::optional<QVariant> convertFieldValue(FieldKind kind, const QVariant& value)
+{
+    if (!value.isValid() || value.isNull())
+        return QVariant();
+    if (value.typeId() == QMetaType::QString && value.toString().isEmpty())
+        return QVariant();
+    switch (kind) {
+    case FieldKind::AutoIncrement: {
+        bool ok = false;
+        const qlonglong n = value.toLongLong(&ok);
+        if (!ok)
+            return std::nullopt;
+        return QVariant(n);
+    }
+    case FieldKind::Text:
+    case FieldKind::Memo:
+        return QVariant(value.toString());
+    case FieldKind::DateTime:
+        return toDateTime(value);
+    case FieldKind::SmallInt:
+        return toSmallInt(value);
+    case FieldKind::Currency:
+        return toCurrency(value);
+    case FieldKind::Float:
+        return toFloat(value);
+    case FieldKind::Boolean:
+        return toBoolean(value);
+    case FieldKind::Binary:
+        return value;
+    }
+    return std::nullopt;
+}
+
+QString fieldValueProblem(const FieldDef& field, const QVariant& value)
+{
+    const auto converted = convertFieldValue(field.kind, value);
+    const QString text = value.toString();
+    if (!converted) {
+        switch (field.kind) {
+        case FieldKind::DateTime:
+            return QStringLiteral("'%1' is not a valid date and time for \"%2\".").arg(text, field.name);
+        case FieldKind::SmallInt:
+            return QStringLiteral("'%1' is not a whole number from -32768 to 32767 for \"%2\".")
+                .arg(text, field.name);
+        case FieldKind::Currency:
+            return QStringLiteral("'%1' is not a valid amount for \"%2\".").arg(text, field.name);
+        case FieldKind::Float:
+            return QStringLiteral("'%1' is not a valid number for \"%2\".").arg(text, field.name);
+        case FieldKind::Boolean:
+            return QStringLiteral("'%1' is not True or False for \"%2\".").arg(text, field.name);
+        default:
+            return QStringLiteral("'%1' is not a valid value for \"%2\".").arg(text, field.name);
+        }
+    }
+    if (field.kind == FieldKind::Text && converted->toString().size() > field.size) {
+        return QStringLiteral("The text for \"%1\" is %2 characters long; it may have at most %3.")
+            .arg(field.name)
+            .arg(converted->toString().size())
+            .arg(field.size);
+    }
+    return QString();
+}
+
+QString fieldValueText(FieldKind kind, const QVariant& value)
+{
+    if (!value.isValid() || value.isNull())
+        return QString();
+    switch (kind) {
+    case FieldKind::DateTime: {
+        const QDateTime dt = value.toDateTime();
+        if (!dt.isValid())
+            return value.toString();
+        if (dt.time() == QTime(0, 0))
+            return dt.date().toString(QStringLiteral("yyyy-MM-dd"));
+        return storedDateTime(dt);
+    }
+    case FieldKind::Currency:
+        if (value.metaType() == QMetaType::fromType<Currency>())
+            return value.value<Currency>().toString();
+        return value.toString();
+    case FieldKind::Float:
+        if (value.typeId() == QMetaType::Double)
+            return QString::number(value.toDouble(), 'g', 15);
+        return value.toString();
+    case FieldKind::Boolean:
+        if (value.typeId() == QMetaType::Bool)
+            return value.toBool() ? QStringLiteral("True") : QStringLiteral("False");
+        return value.toString();
+    default:
+        return value.toString();
+    }
+}
+
+} // namespace hl
