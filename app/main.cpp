@@ -9,8 +9,7 @@
 #include <QLabel>
 #include <QMainWindow>
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationDisplayName(QStringLiteral("Hearthledger"));
     QApplication::setApplicationName(QStringLiteral("Hearthledger"));

@@ -10,8 +10,7 @@
 
 namespace hl {
 
-QString InstanceLock::runtimeFolder()
-{
+QString InstanceLock::runtimeFolder() {
     QString base = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
     if (base.isEmpty())
         base = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
@@ -22,15 +21,15 @@ QString InstanceLock::runtimeFolder()
 }
 
 InstanceLock::InstanceLock(const QString& name)
-    : path_(QDir(runtimeFolder()).filePath(QString(name).replace(QLatin1Char(' '), QLatin1Char('_')) +
-                                          QStringLiteral(".lock")))
-{
+    : path_(QDir(runtimeFolder())
+                .filePath(QString(name).replace(QLatin1Char(' '), QLatin1Char('_')) +
+                          QStringLiteral(".lock"))) {}
+
+InstanceLock::~InstanceLock() {
+    release();
 }
 
-InstanceLock::~InstanceLock() { release(); }
-
-bool InstanceLock::tryAcquire()
-{
+bool InstanceLock::tryAcquire() {
     if (fd_ >= 0)
         return true;
     const int fd = ::open(QFile::encodeName(path_).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
@@ -44,8 +43,7 @@ bool InstanceLock::tryAcquire()
     return true;
 }
 
-void InstanceLock::release()
-{
+void InstanceLock::release() {
     if (fd_ < 0)
         return;
     ::flock(fd_, LOCK_UN);

@@ -9,51 +9,49 @@ namespace hl {
 
 namespace {
 
-QWidget* dialogParent() { return QApplication::activeWindow(); }
+QWidget* dialogParent() {
+    return QApplication::activeWindow();
+}
 
-QString caption() { return QApplication::applicationDisplayName(); }
+QString caption() {
+    return QApplication::applicationDisplayName();
+}
 
 } // namespace
 
-void QtPrompts::message(const QString& text)
-{
+void QtPrompts::message(const QString& text) {
     QMessageBox box(QMessageBox::NoIcon, caption(), text, QMessageBox::Ok, dialogParent());
     box.exec();
 }
 
-void QtPrompts::error(const QString& text)
-{
+void QtPrompts::error(const QString& text) {
     QMessageBox box(QMessageBox::Critical, caption(), text, QMessageBox::Ok, dialogParent());
     box.exec();
 }
 
-bool QtPrompts::question(const QString& text)
-{
+bool QtPrompts::question(const QString& text) {
     QMessageBox box(QMessageBox::Question, caption(), text, QMessageBox::Yes | QMessageBox::No,
                     dialogParent());
     return box.exec() == QMessageBox::Yes;
 }
 
-bool QtPrompts::confirm(const QString& text)
-{
-    QMessageBox box(QMessageBox::Question, caption(), text,
-                    QMessageBox::Ok | QMessageBox::Cancel, dialogParent());
+bool QtPrompts::confirm(const QString& text) {
+    QMessageBox box(QMessageBox::Question, caption(), text, QMessageBox::Ok | QMessageBox::Cancel,
+                    dialogParent());
     return box.exec() == QMessageBox::Ok;
 }
 
 std::optional<QString> QtPrompts::input(const QString& caption, const QString& prompt,
-                                        const QString& initial)
-{
+                                        const QString& initial) {
     bool ok = false;
-    const QString text = QInputDialog::getText(dialogParent(), caption, prompt,
-                                               QLineEdit::Normal, initial, &ok);
+    const QString text =
+        QInputDialog::getText(dialogParent(), caption, prompt, QLineEdit::Normal, initial, &ok);
     if (!ok)
         return std::nullopt;
     return text;
 }
 
-QString QtPrompts::openFileName(const QString& title, const QString& filter)
-{
+QString QtPrompts::openFileName(const QString& title, const QString& filter) {
     return QFileDialog::getOpenFileName(dialogParent(), title, QString(), filter);
 }
 

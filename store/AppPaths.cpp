@@ -5,16 +5,19 @@
 
 namespace hl {
 
-QString programFolder()
-{
+QString programFolder() {
     const QString home = qEnvironmentVariable("HEARTHLEDGER_HOME");
     if (!home.isEmpty())
         return QDir(home).absolutePath();
     return QCoreApplication::applicationDirPath();
 }
 
-QString databasePath() { return QDir(programFolder()).filePath(QLatin1String(kDatabaseFileName)); }
+QString databasePath() {
+    return QDir(programFolder()).filePath(QLatin1String(kDatabaseFileName));
+}
 
-QString settingsPath() { return QDir(programFolder()).filePath(QLatin1String(kSettingsFileName)); }
+QString settingsPath() {
+    return QDir(programFolder()).filePath(QLatin1String(kSettingsFileName));
+}
 
 } // namespace hl

@@ -4,8 +4,7 @@
 
 namespace hl {
 
-std::optional<Currency> Currency::parse(const QString& text)
-{
+std::optional<Currency> Currency::parse(const QString& text) {
     const QString s = text.trimmed();
     qsizetype i = 0;
     bool negative = false;
@@ -62,11 +61,11 @@ std::optional<Currency> Currency::parse(const QString& text)
     return Currency(units);
 }
 
-QString Currency::toString() const
-{
+QString Currency::toString() const {
     const bool negative = units_ < 0;
     // Work with the magnitude as unsigned so that the most negative amount prints too.
-    const quint64 magnitude = negative ? 0 - static_cast<quint64>(units_) : static_cast<quint64>(units_);
+    const quint64 magnitude =
+        negative ? 0 - static_cast<quint64>(units_) : static_cast<quint64>(units_);
     QString fraction = QStringLiteral("%1").arg(magnitude % 10000, 4, 10, QLatin1Char('0'));
     while (fraction.size() > 2 && fraction.endsWith(QLatin1Char('0')))
         fraction.chop(1);

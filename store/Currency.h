@@ -28,9 +28,7 @@ public:
 
 private:
     explicit constexpr Currency(qint64 units)
-        : units_(units)
-    {
-    }
+        : units_(units) {}
     qint64 units_ = 0;
 };
 

@@ -10,9 +10,7 @@ class DataError : public std::runtime_error {
 public:
     explicit DataError(const QString& text)
         : std::runtime_error(text.toStdString())
-        , text_(text)
-    {
-    }
+        , text_(text) {}
     const QString& text() const { return text_; }
 
 private:
@@ -23,9 +21,7 @@ private:
 class FileError : public DataError {
 public:
     FileError(const QString& path, const QString& reason)
-        : DataError(QStringLiteral("Cannot open file \"%1\". %2").arg(path, reason))
-    {
-    }
+        : DataError(QStringLiteral("Cannot open file \"%1\". %2").arg(path, reason)) {}
 };
 
 } // namespace hl

@@ -20,18 +20,16 @@ namespace {
 // Large values move between file and database in pieces of this size, so memory stays flat.
 constexpr qint64 kChunk = 1 << 20;
 
-QString quoted(const QString& identifier)
-{
-    return QLatin1Char('"') + QString(identifier).replace(QLatin1Char('"'), QStringLiteral("\"\"")) +
-           QLatin1Char('"');
+QString quoted(const QString& identifier) {
+    return QLatin1Char('"') +
+           QString(identifier).replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
 }
 
 // A prepared statement that is finalized however the scope ends.
 class Statement {
 public:
     Statement(const Database& db, const QString& sql)
-        : db_(db)
-    {
+        : db_(db) {
         const QByteArray text = sql.toUtf8();
         if (sqlite3_prepare_v2(db.handle(), text.constData(), static_cast<int>(text.size()), &stmt_,
                                nullptr) != SQLITE_OK)
@@ -42,8 +40,7 @@ public:
     Statement& operator=(const Statement&) = delete;
 
     sqlite3_stmt* get() const { return stmt_; }
-    bool step()
-    {
+    bool step() {
         const int rc = sqlite3_step(stmt_);
         if (rc == SQLITE_ROW)
             return true;
@@ -60,17 +57,14 @@ private:
 class Transaction {
 public:
     explicit Transaction(const Database& db)
-        : db_(db)
-    {
+        : db_(db) {
         db_.exec("BEGIN IMMEDIATE");
     }
-    ~Transaction()
-    {
+    ~Transaction() {
         if (!done_)
             sqlite3_exec(db_.handle(), "ROLLBACK", nullptr, nullptr, nullptr);
     }
-    void commit()
-    {
+    void commit() {
         db_.exec("COMMIT");
         done_ = true;
     }
@@ -84,8 +78,7 @@ private:
 class BlobHandle {
 public:
     BlobHandle(const Database& db, const QString& table, const QString& column, qint64 rowId,
-               bool writable)
-    {
+               bool writable) {
         const QByteArray t = table.toUtf8();
         const QByteArray c = column.toUtf8();
         if (sqlite3_blob_open(db.handle(), "main", t.constData(), c.constData(), rowId,
@@ -102,8 +95,7 @@ private:
     sqlite3_blob* blob_ = nullptr;
 };
 
-QVariant readColumn(sqlite3_stmt* stmt, int column, FieldKind kind)
-{
+QVariant readColumn(sqlite3_stmt* stmt, int column, FieldKind kind) {
     if (sqlite3_column_type(stmt, column) == SQLITE_NULL)
         return QVariant();
     switch (kind) {
@@ -119,9 +111,9 @@ QVariant readColumn(sqlite3_stmt* stmt, int column, FieldKind kind)
     case FieldKind::Boolean:
         return QVariant(sqlite3_column_int(stmt, column) != 0);
     case FieldKind::DateTime: {
-        const QString text = QString::fromUtf8(
-            reinterpret_cast<const char*>(sqlite3_column_text(stmt, column)),
-            sqlite3_column_bytes(stmt, column));
+        const QString text =
+            QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, column)),
+                              sqlite3_column_bytes(stmt, column));
         if (const auto dt = parseDateTime(text))
             return QVariant(*dt);
         return QVariant(text);
@@ -130,13 +122,13 @@ QVariant readColumn(sqlite3_stmt* stmt, int column, FieldKind kind)
     case FieldKind::Memo:
         break;
     }
-    return QVariant(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, column)),
-                                      sqlite3_column_bytes(stmt, column)));
+    return QVariant(
+        QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, column)),
+                          sqlite3_column_bytes(stmt, column)));
 }
 
 void bindValue(const Database& db, sqlite3_stmt* stmt, int position, FieldKind kind,
-               const QVariant& value)
-{
+               const QVariant& value) {
     int rc = SQLITE_OK;
     if (!value.isValid() || value.isNull()) {
         rc = sqlite3_bind_null(stmt, position);
@@ -179,9 +171,9 @@ void bindValue(const Database& db, sqlite3_stmt* stmt, int position, FieldKind k
         db.fail();
 }
 
-QString tooLargeMessage(const QString& what, qint64 size, qint64 limit)
-{
-    return QStringLiteral("%1 is too large to store (%2 MB); a stored value can hold at most %3 MB.")
+QString tooLargeMessage(const QString& what, qint64 size, qint64 limit) {
+    return QStringLiteral(
+               "%1 is too large to store (%2 MB); a stored value can hold at most %3 MB.")
         .arg(what)
         .arg(size / (1024 * 1024))
         .arg(limit / (1024 * 1024));
@@ -192,18 +184,17 @@ QString tooLargeMessage(const QString& what, qint64 size, qint64 limit)
 // ---------------------------------------------------------------------------------------------
 // Field
 
-QVariant Field::value() const
-{
+QVariant Field::value() const {
     if (isBinary())
         return blobSize() > 0 ? QVariant(blobSize()) : QVariant();
     return dataSet_->currentValue(index_);
 }
 
-void Field::setValue(const QVariant& value)
-{
+void Field::setValue(const QVariant& value) {
     if (isBinary()) {
         if (!value.isNull())
-            throw DataError(QStringLiteral("\"%1\" is binary; load its bytes instead.").arg(name()));
+            throw DataError(
+                QStringLiteral("\"%1\" is binary; load its bytes instead.").arg(name()));
         dataSet_->stageBlob(index_, {DataSet::BlobSource::Kind::Bytes, {}, {}, 0});
         return;
     }
@@ -214,32 +205,30 @@ void Field::setValue(const QVariant& value)
     dataSet_->setCurrentValue(index_, converted ? *converted : value);
 }
 
-QString Field::asString() const
-{
+QString Field::asString() const {
     if (isBinary())
         return QString();
     return fieldValueText(kind(), dataSet_->currentValue(index_));
 }
 
-void Field::setAsString(const QString& text) { setValue(text.isEmpty() ? QVariant() : QVariant(text)); }
+void Field::setAsString(const QString& text) {
+    setValue(text.isEmpty() ? QVariant() : QVariant(text));
+}
 
-QString Field::displayText() const
-{
+QString Field::displayText() const {
     if (dataSet_->current_ < 0)
         return QString();
     return dataSet_->displayText(dataSet_->current_, index_);
 }
 
-bool Field::isNull() const
-{
+bool Field::isNull() const {
     if (isBinary())
         return blobSize() == 0;
     const QVariant v = dataSet_->currentValue(index_);
     return !v.isValid() || v.isNull();
 }
 
-qint64 Field::blobSize() const
-{
+qint64 Field::blobSize() const {
     if (!isBinary() || dataSet_->current_ < 0)
         return 0;
     if (dataSet_->isEditing() && dataSet_->blobs_[index_].kind != DataSet::BlobSource::Kind::None)
@@ -247,9 +236,8 @@ qint64 Field::blobSize() const
     return dataSet_->currentValue(index_).toLongLong();
 }
 
-QByteArray Field::readBlob() const
-{
-    if (!isBinary() || dataSet_->current_ < 0)
+QByteArray Field::readBlob() const {
+    if (!isBinary() || blobSize() == 0)
         return QByteArray();
     if (dataSet_->isEditing()) {
         const auto& source = dataSet_->blobs_[index_];
@@ -268,8 +256,7 @@ QByteArray Field::readBlob() const
     return dataSet_->readStoredBlob(row.rowId, index_);
 }
 
-void Field::saveToFile(const QString& path) const
-{
+void Field::saveToFile(const QString& path) const {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         throw FileError(path, file.errorString());
@@ -288,8 +275,7 @@ void Field::saveToFile(const QString& path) const
         throw FileError(path, file.errorString());
 }
 
-void Field::loadFromBytes(const QByteArray& bytes)
-{
+void Field::loadFromBytes(const QByteArray& bytes) {
     if (!isBinary())
         throw DataError(QStringLiteral("\"%1\" is not a binary column.").arg(name()));
     const qint64 limit = dataSet_->db_->maxValueLength();
@@ -298,8 +284,7 @@ void Field::loadFromBytes(const QByteArray& bytes)
     dataSet_->stageBlob(index_, {DataSet::BlobSource::Kind::Bytes, bytes, {}, bytes.size()});
 }
 
-void Field::loadFromFile(const QString& path)
-{
+void Field::loadFromFile(const QString& path) {
     if (!isBinary())
         throw DataError(QStringLiteral("\"%1\" is not a binary column.").arg(name()));
     dataSet_->requireEditing();
@@ -310,7 +295,8 @@ void Field::loadFromFile(const QString& path)
     const qint64 limit = dataSet_->db_->maxValueLength();
     if (size > limit)
         throw DataError(tooLargeMessage(QStringLiteral("The file \"%1\"").arg(path), size, limit));
-    dataSet_->stageBlob(index_, {DataSet::BlobSource::Kind::File, {}, QFileInfo(path).absoluteFilePath(), size});
+    dataSet_->stageBlob(
+        index_, {DataSet::BlobSource::Kind::File, {}, QFileInfo(path).absoluteFilePath(), size});
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -321,61 +307,53 @@ DataSet::DataSet(Database* database, QString tableName, QList<FieldDef> declared
     : QObject(parent)
     , db_(database)
     , table_(std::move(tableName))
-    , declared_(std::move(declaredFields))
-{
-}
+    , declared_(std::move(declaredFields)) {}
 
 DataSet::~DataSet() = default;
 
-void DataSet::setDatabase(Database* database)
-{
+void DataSet::setDatabase(Database* database) {
     if (isActive())
         throw DataError(QStringLiteral("Cannot perform this operation on an open dataset"));
     db_ = database;
 }
 
-void DataSet::setTableName(const QString& name)
-{
+void DataSet::setTableName(const QString& name) {
     if (isActive())
         throw DataError(QStringLiteral("Cannot perform this operation on an open dataset"));
     table_ = name;
 }
 
-QString DataSet::quotedTable() const { return quoted(table_); }
+QString DataSet::quotedTable() const {
+    return quoted(table_);
+}
 
-void DataSet::requireActive() const
-{
+void DataSet::requireActive() const {
     if (!isActive())
         throw DataError(QStringLiteral("Cannot perform this operation on a closed dataset"));
 }
 
-void DataSet::requireEditing() const
-{
+void DataSet::requireEditing() const {
     if (!isEditing())
         throw DataError(QStringLiteral("Dataset not in edit or insert mode"));
 }
 
-void DataSet::readFields()
-{
+void DataSet::readFields() {
     if (!db_)
         throw DataError(QStringLiteral("No database is open."));
-    // Preparing a query of the columns gives the data layer's own text for a missing table or
-    // column ("no such table: People", "no such column: Mode lNumber").
-    QStringList probe;
-    for (const auto& def : declared_)
-        probe.append(quoted(def.name));
-    Statement check(*db_, QStringLiteral("SELECT %1 FROM %2 LIMIT 0")
-                              .arg(probe.isEmpty() ? QStringLiteral("*") : probe.join(QLatin1Char(',')),
-                                   quotedTable()));
-
     Statement info(*db_, QStringLiteral("PRAGMA table_info(%1)").arg(quotedTable()));
     QList<FieldDef> actual;
     while (info.step()) {
         FieldDef def;
-        def.name = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(info.get(), 1)));
-        const QString type = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(info.get(), 2)));
+        def.name =
+            QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(info.get(), 1)));
+        const QString type =
+            QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(info.get(), 2)));
         def.kind = kindFromDeclaredType(type, sqlite3_column_int(info.get(), 5) != 0, &def.size);
         actual.append(def);
+    }
+    if (actual.isEmpty()) {
+        // Preparing a query of the table gives the data layer's own text ("no such table: People").
+        Statement probe(*db_, QStringLiteral("SELECT * FROM %1 LIMIT 0").arg(quotedTable()));
     }
 
     QList<FieldDef> defs = actual;
@@ -385,12 +363,16 @@ void DataSet::readFields()
             const auto found = std::find_if(actual.begin(), actual.end(), [&](const FieldDef& d) {
                 return d.name.compare(want.name, Qt::CaseInsensitive) == 0;
             });
-            if (found->kind != want.kind || (want.kind == FieldKind::Text && found->size < want.size)) {
-                throw DataError(QStringLiteral("Column \"%1\" of table \"%2\" is not %3 as expected.")
-                                    .arg(want.name, table_,
-                                         want.kind == FieldKind::Text
-                                             ? QStringLiteral("text(%1)").arg(want.size)
-                                             : kindName(want.kind)));
+            if (found == actual.end())
+                throw DataError(QStringLiteral("no such column: %1").arg(want.name));
+            if (found->kind != want.kind ||
+                (want.kind == FieldKind::Text && found->size < want.size)) {
+                throw DataError(
+                    QStringLiteral("Column \"%1\" of table \"%2\" is not %3 as expected.")
+                        .arg(want.name, table_,
+                             want.kind == FieldKind::Text
+                                 ? QStringLiteral("text(%1)").arg(want.size)
+                                 : kindName(want.kind)));
             }
             defs.append(*found);
         }
@@ -400,8 +382,7 @@ void DataSet::readFields()
         fields_.push_back(std::unique_ptr<Field>(new Field(this, defs[i], i)));
 }
 
-void DataSet::readRows()
-{
+void DataSet::readRows() {
     QStringList columns{QStringLiteral("rowid")};
     for (const auto& field : fields_) {
         // Binary columns stay in the database; the snapshot keeps their size only.
@@ -422,8 +403,7 @@ void DataSet::readRows()
     rows_ = std::move(rows);
 }
 
-void DataSet::open()
-{
+void DataSet::open() {
     if (isActive())
         return;
     readFields();
@@ -436,8 +416,7 @@ void DataSet::open()
     notify(ActiveEvent | StateEvent | DataSetEvent | MovedEvent);
 }
 
-void DataSet::close()
-{
+void DataSet::close() {
     if (!isActive())
         return;
     rows_.clear();
@@ -451,8 +430,7 @@ void DataSet::close()
     notify(ActiveEvent | StateEvent | DataSetEvent | MovedEvent);
 }
 
-void DataSet::refresh()
-{
+void DataSet::refresh() {
     requireActive();
     checkBrowseMode();
     const qint64 rowId = current_ >= 0 ? rows_[current_].rowId : 0;
@@ -471,16 +449,14 @@ void DataSet::refresh()
     notify(DataSetEvent | MovedEvent);
 }
 
-void DataSet::setCurrent(int index)
-{
+void DataSet::setCurrent(int index) {
     if (index != current_) {
         current_ = index;
         notify(MovedEvent);
     }
 }
 
-void DataSet::moveTo(int index)
-{
+void DataSet::moveTo(int index) {
     requireActive();
     checkBrowseMode();
     if (rows_.empty())
@@ -490,8 +466,7 @@ void DataSet::moveTo(int index)
     setCurrent(index);
 }
 
-void DataSet::first()
-{
+void DataSet::first() {
     requireActive();
     checkBrowseMode();
     bof_ = true;
@@ -500,8 +475,7 @@ void DataSet::first()
         setCurrent(0);
 }
 
-void DataSet::last()
-{
+void DataSet::last() {
     requireActive();
     checkBrowseMode();
     eof_ = true;
@@ -510,8 +484,7 @@ void DataSet::last()
         setCurrent(recordCount() - 1);
 }
 
-void DataSet::next()
-{
+void DataSet::next() {
     requireActive();
     checkBrowseMode();
     if (rows_.empty() || current_ >= recordCount() - 1) {
@@ -522,8 +495,7 @@ void DataSet::next()
     setCurrent(current_ + 1);
 }
 
-void DataSet::prior()
-{
+void DataSet::prior() {
     requireActive();
     checkBrowseMode();
     if (rows_.empty() || current_ <= 0) {
@@ -534,8 +506,7 @@ void DataSet::prior()
     setCurrent(current_ - 1);
 }
 
-bool DataSet::locate(const QString& column, const QString& value, bool partialKey)
-{
+bool DataSet::locate(const QString& column, const QString& value, bool partialKey) {
     requireActive();
     checkBrowseMode();
     const Field& field = fieldByName(column);
@@ -557,8 +528,7 @@ bool DataSet::locate(const QString& column, const QString& value, bool partialKe
     return true;
 }
 
-Field* DataSet::findField(const QString& name) const
-{
+Field* DataSet::findField(const QString& name) const {
     for (const auto& field : fields_) {
         if (field->name().compare(name, Qt::CaseInsensitive) == 0)
             return field.get();
@@ -566,29 +536,25 @@ Field* DataSet::findField(const QString& name) const
     return nullptr;
 }
 
-Field& DataSet::fieldByName(const QString& name) const
-{
+Field& DataSet::fieldByName(const QString& name) const {
     if (Field* field = findField(name))
         return *field;
     throw DataError(QStringLiteral("%1: Field '%2' not found").arg(table_, name));
 }
 
-const DataSet::Row& DataSet::currentRow() const
-{
+const DataSet::Row& DataSet::currentRow() const {
     if (isEditing())
         return buffer_;
     return rows_.at(current_);
 }
 
-QVariant DataSet::currentValue(int field) const
-{
+QVariant DataSet::currentValue(int field) const {
     if (current_ < 0)
         return QVariant();
     return currentRow().values[field];
 }
 
-void DataSet::setCurrentValue(int field, const QVariant& value)
-{
+void DataSet::setCurrentValue(int field, const QVariant& value) {
     if (!isEditing())
         edit();
     buffer_.values[field] = value;
@@ -597,8 +563,7 @@ void DataSet::setCurrentValue(int field, const QVariant& value)
     notify(RecordEvent, field);
 }
 
-void DataSet::stageBlob(int field, BlobSource source)
-{
+void DataSet::stageBlob(int field, BlobSource source) {
     if (!isEditing())
         edit();
     blobs_[field] = std::move(source);
@@ -607,16 +572,14 @@ void DataSet::stageBlob(int field, BlobSource source)
     notify(RecordEvent, field);
 }
 
-void DataSet::setState(State state)
-{
+void DataSet::setState(State state) {
     if (state_ != state) {
         state_ = state;
         notify(StateEvent);
     }
 }
 
-void DataSet::edit()
-{
+void DataSet::edit() {
     requireActive();
     if (isEditing())
         return;
@@ -631,8 +594,7 @@ void DataSet::edit()
     setState(State::Edit);
 }
 
-void DataSet::startInsert(int position)
-{
+void DataSet::startInsert(int position) {
     checkBrowseMode();
     Row row;
     row.values.resize(fields_.size());
@@ -647,28 +609,24 @@ void DataSet::startInsert(int position)
     notify(StateEvent | DataSetEvent | MovedEvent);
 }
 
-void DataSet::insert()
-{
+void DataSet::insert() {
     requireActive();
     checkBrowseMode();
     startInsert(current_ < 0 ? 0 : current_);
 }
 
-void DataSet::append()
-{
+void DataSet::append() {
     requireActive();
     checkBrowseMode();
     startInsert(recordCount());
 }
 
-void DataSet::checkBrowseMode()
-{
+void DataSet::checkBrowseMode() {
     if (isEditing())
         post();
 }
 
-std::vector<QVariant> DataSet::validatedValues() const
-{
+std::vector<QVariant> DataSet::validatedValues() const {
     std::vector<QVariant> storage(fields_.size());
     for (const auto& field : fields_) {
         const int i = field->index();
@@ -682,8 +640,7 @@ std::vector<QVariant> DataSet::validatedValues() const
     return storage;
 }
 
-void DataSet::post()
-{
+void DataSet::post() {
     requireActive();
     if (!isEditing())
         return;
@@ -705,8 +662,7 @@ void DataSet::post()
     notify(RecordEvent);
 }
 
-void DataSet::writeRecord(const std::vector<QVariant>& storage)
-{
+void DataSet::writeRecord(const std::vector<QVariant>& storage) {
     const bool inserting = state_ == State::Insert;
     QStringList columns;
     std::vector<int> bound;
@@ -730,23 +686,26 @@ void DataSet::writeRecord(const std::vector<QVariant>& storage)
     Transaction transaction(*db_);
     QString sql;
     if (inserting) {
-        sql = columns.isEmpty()
-                  ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(quotedTable())
-                  : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                        .arg(quotedTable(), columns.join(QLatin1Char(',')),
-                             QStringList(columns.size(), QStringLiteral("?")).join(QLatin1Char(',')));
+        sql =
+            columns.isEmpty()
+                ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(quotedTable())
+                : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                      .arg(quotedTable(), columns.join(QLatin1Char(',')),
+                           QStringList(columns.size(), QStringLiteral("?")).join(QLatin1Char(',')));
     } else {
         QStringList sets;
         for (const QString& column : columns)
             sets.append(column + QStringLiteral("=?"));
-        sql = QStringLiteral("UPDATE %1 SET %2 WHERE rowid=?").arg(quotedTable(), sets.join(QLatin1Char(',')));
+        sql = QStringLiteral("UPDATE %1 SET %2 WHERE rowid=?")
+                  .arg(quotedTable(), sets.join(QLatin1Char(',')));
     }
     Statement statement(*db_, sql);
     int position = 1;
     for (int i : bound) {
         const auto& field = *fields_[i];
-        const QVariant value = field.isBinary() ? (blobs_[i].size > 0 ? QVariant(blobs_[i].size) : QVariant())
-                                                : storage[i];
+        const QVariant value = field.isBinary()
+                                   ? (blobs_[i].size > 0 ? QVariant(blobs_[i].size) : QVariant())
+                                   : storage[i];
         bindValue(*db_, statement.get(), position++, field.kind(), value);
     }
     if (!inserting)
@@ -767,12 +726,11 @@ void DataSet::writeRecord(const std::vector<QVariant>& storage)
     }
 }
 
-void DataSet::writeBlob(qint64 rowId, int field, const BlobSource& source)
-{
+void DataSet::writeBlob(qint64 rowId, int field, const BlobSource& source) {
     BlobHandle blob(*db_, table_, fields_[field]->name(), rowId, true);
     if (source.kind == BlobSource::Kind::Bytes) {
-        if (sqlite3_blob_write(blob.get(), source.bytes.constData(), static_cast<int>(source.bytes.size()), 0) !=
-            SQLITE_OK)
+        if (sqlite3_blob_write(blob.get(), source.bytes.constData(),
+                               static_cast<int>(source.bytes.size()), 0) != SQLITE_OK)
             db_->fail();
         return;
     }
@@ -786,18 +744,18 @@ void DataSet::writeBlob(qint64 rowId, int field, const BlobSource& source)
         const qint64 want = std::min(kChunk, source.size - done);
         const qint64 got = file.read(chunk.data(), want);
         if (got <= 0)
-            throw FileError(source.path, got < 0 ? file.errorString()
-                                                 : QStringLiteral("The file became shorter while it was read."));
-        if (sqlite3_blob_write(blob.get(), chunk.constData(), static_cast<int>(got), static_cast<int>(done)) !=
-            SQLITE_OK)
+            throw FileError(source.path,
+                            got < 0 ? file.errorString()
+                                    : QStringLiteral("The file became shorter while it was read."));
+        if (sqlite3_blob_write(blob.get(), chunk.constData(), static_cast<int>(got),
+                               static_cast<int>(done)) != SQLITE_OK)
             db_->fail();
         done += got;
         reportProgress(done, source.size);
     }
 }
 
-QByteArray DataSet::readStoredBlob(qint64 rowId, int field) const
-{
+QByteArray DataSet::readStoredBlob(qint64 rowId, int field) const {
     BlobHandle blob(*db_, table_, fields_[field]->name(), rowId, false);
     QByteArray bytes(blob.size(), Qt::Uninitialized);
     if (!bytes.isEmpty() &&
@@ -806,15 +764,15 @@ QByteArray DataSet::readStoredBlob(qint64 rowId, int field) const
     return bytes;
 }
 
-void DataSet::streamStoredBlob(qint64 rowId, int field, QIODevice& out) const
-{
+void DataSet::streamStoredBlob(qint64 rowId, int field, QIODevice& out) const {
     BlobHandle blob(*db_, table_, fields_[field]->name(), rowId, false);
     const qint64 size = blob.size();
     QByteArray chunk(kChunk, Qt::Uninitialized);
     reportProgress(0, size);
     for (qint64 done = 0; done < size;) {
         const qint64 n = std::min(kChunk, size - done);
-        if (sqlite3_blob_read(blob.get(), chunk.data(), static_cast<int>(n), static_cast<int>(done)) != SQLITE_OK)
+        if (sqlite3_blob_read(blob.get(), chunk.data(), static_cast<int>(n),
+                              static_cast<int>(done)) != SQLITE_OK)
             db_->fail();
         if (out.write(chunk.constData(), n) != n) {
             const auto* file = qobject_cast<QFileDevice*>(&out);
@@ -825,8 +783,7 @@ void DataSet::streamStoredBlob(qint64 rowId, int field, QIODevice& out) const
     }
 }
 
-void DataSet::cancel()
-{
+void DataSet::cancel() {
     if (!isEditing())
         return;
     const bool inserting = state_ == State::Insert;
@@ -844,8 +801,7 @@ void DataSet::cancel()
     notify(StateEvent | (inserting ? DataSetEvent | MovedEvent : RecordEvent));
 }
 
-void DataSet::remove()
-{
+void DataSet::remove() {
     requireActive();
     if (state_ == State::Insert) {
         cancel();
@@ -857,7 +813,8 @@ void DataSet::remove()
         cancel();
     {
         Transaction transaction(*db_);
-        Statement statement(*db_, QStringLiteral("DELETE FROM %1 WHERE rowid=?").arg(quotedTable()));
+        Statement statement(*db_,
+                            QStringLiteral("DELETE FROM %1 WHERE rowid=?").arg(quotedTable()));
         sqlite3_bind_int64(statement.get(), 1, rows_[current_].rowId);
         statement.step();
         transaction.commit();
@@ -870,15 +827,13 @@ void DataSet::remove()
     notify(DataSetEvent | MovedEvent);
 }
 
-Bookmark DataSet::bookmark() const
-{
+Bookmark DataSet::bookmark() const {
     if (current_ < 0)
         return {};
     return {rows_[current_].rowId, current_};
 }
 
-bool DataSet::gotoBookmark(const Bookmark& bookmark)
-{
+bool DataSet::gotoBookmark(const Bookmark& bookmark) {
     requireActive();
     checkBrowseMode();
     if (!bookmark.isValid())
@@ -893,10 +848,11 @@ bool DataSet::gotoBookmark(const Bookmark& bookmark)
     return false;
 }
 
-void DataSet::disableControls() { ++disabled_; }
+void DataSet::disableControls() {
+    ++disabled_;
+}
 
-void DataSet::enableControls()
-{
+void DataSet::enableControls() {
     if (disabled_ == 0)
         return;
     if (--disabled_ == 0 && pending_ != 0) {
@@ -907,8 +863,7 @@ void DataSet::enableControls()
     }
 }
 
-void DataSet::notify(unsigned events, int field)
-{
+void DataSet::notify(unsigned events, int field) {
     if (disabled_ > 0) {
         pending_ |= events;
         return;
@@ -925,8 +880,7 @@ void DataSet::notify(unsigned events, int field)
         emit recordChanged(field);
 }
 
-QVariant DataSet::value(int row, int field) const
-{
+QVariant DataSet::value(int row, int field) const {
     if (row < 0 || row >= recordCount() || field < 0 || field >= static_cast<int>(fields_.size()))
         return QVariant();
     if (row == current_ && isEditing())
@@ -934,8 +888,7 @@ QVariant DataSet::value(int row, int field) const
     return rows_[row].values[field];
 }
 
-QString DataSet::displayText(int row, int field) const
-{
+QString DataSet::displayText(int row, int field) const {
     const Field& f = *fields_.at(field);
     const QVariant v = value(row, field);
     if (f.isBinary() || f.isMemo()) {
@@ -946,13 +899,11 @@ QString DataSet::displayText(int row, int field) const
     return fieldValueText(f.kind(), v);
 }
 
-void DataSet::setProgressHandler(std::function<void(qint64, qint64)> handler)
-{
+void DataSet::setProgressHandler(std::function<void(qint64, qint64)> handler) {
     progress_ = std::move(handler);
 }
 
-void DataSet::reportProgress(qint64 done, qint64 total) const
-{
+void DataSet::reportProgress(qint64 done, qint64 total) const {
     if (progress_)
         progress_(done, total);
 }

@@ -64,9 +64,7 @@ private:
     Field(DataSet* dataSet, FieldDef def, int index)
         : dataSet_(dataSet)
         , def_(std::move(def))
-        , index_(index)
-    {
-    }
+        , index_(index) {}
 
     DataSet* dataSet_;
     FieldDef def_;

@@ -15,18 +15,19 @@ constexpr int kBusyTimeoutMs = 2000;
 
 } // namespace
 
-QString sqliteErrorText(int code) { return QString::fromUtf8(sqlite3_errstr(code)); }
+QString sqliteErrorText(int code) {
+    return QString::fromUtf8(sqlite3_errstr(code));
+}
 
 Database::Database(sqlite3* db, QString path)
     : db_(db)
-    , path_(std::move(path))
-{
+    , path_(std::move(path)) {}
+
+Database::~Database() {
+    sqlite3_close(db_);
 }
 
-Database::~Database() { sqlite3_close(db_); }
-
-std::unique_ptr<Database> Database::open(const QString& path, const QByteArray& key)
-{
+std::unique_ptr<Database> Database::open(const QString& path, const QByteArray& key) {
     if (!QFileInfo(path).isFile())
         throw DataError(QStringLiteral("Could not find file '%1'.").arg(path));
 
@@ -43,7 +44,8 @@ std::unique_ptr<Database> Database::open(const QString& path, const QByteArray& 
     sqlite3_extended_result_codes(raw, 1);
 
     if (db->cipherVersion().isEmpty())
-        throw DataError(QStringLiteral("The database library has no encryption; the file is not opened."));
+        throw DataError(
+            QStringLiteral("The database library has no encryption; the file is not opened."));
     if (sqlite3_key(raw, key.constData(), static_cast<int>(key.size())) != SQLITE_OK)
         db->fail();
 
@@ -54,8 +56,7 @@ std::unique_ptr<Database> Database::open(const QString& path, const QByteArray& 
         throw DataError(sqliteErrorText(SQLITE_READONLY));
     db->exec("BEGIN IMMEDIATE");
     try {
-        const QByteArray rewrite =
-            "PRAGMA user_version = " + QByteArray::number(db->userVersion());
+        const QByteArray rewrite = "PRAGMA user_version = " + QByteArray::number(db->userVersion());
         db->exec(rewrite.constData());
         db->exec("COMMIT");
     } catch (...) {
@@ -66,22 +67,25 @@ std::unique_ptr<Database> Database::open(const QString& path, const QByteArray& 
     return db;
 }
 
-void Database::fail() const { throw DataError(QString::fromUtf8(sqlite3_errmsg(db_))); }
+void Database::fail() const {
+    throw DataError(QString::fromUtf8(sqlite3_errmsg(db_)));
+}
 
-void Database::exec(const char* sql) const
-{
+void Database::exec(const char* sql) const {
     char* message = nullptr;
     if (sqlite3_exec(db_, sql, nullptr, nullptr, &message) != SQLITE_OK) {
-        const QString text = message ? QString::fromUtf8(message) : QString::fromUtf8(sqlite3_errmsg(db_));
+        const QString text =
+            message ? QString::fromUtf8(message) : QString::fromUtf8(sqlite3_errmsg(db_));
         sqlite3_free(message);
         throw DataError(text);
     }
 }
 
-qint64 Database::maxValueLength() const { return sqlite3_limit(db_, SQLITE_LIMIT_LENGTH, -1); }
+qint64 Database::maxValueLength() const {
+    return sqlite3_limit(db_, SQLITE_LIMIT_LENGTH, -1);
+}
 
-int Database::userVersion() const
-{
+int Database::userVersion() const {
     sqlite3_stmt* stmt = nullptr;
     int version = 0;
     if (sqlite3_prepare_v2(db_, "PRAGMA user_version", -1, &stmt, nullptr) == SQLITE_OK &&
@@ -91,8 +95,7 @@ int Database::userVersion() const
     return version;
 }
 
-QString Database::cipherVersion() const
-{
+QString Database::cipherVersion() const {
     sqlite3_stmt* stmt = nullptr;
     QString version;
     if (sqlite3_prepare_v2(db_, "PRAGMA cipher_version", -1, &stmt, nullptr) == SQLITE_OK &&

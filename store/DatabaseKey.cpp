@@ -5,8 +5,7 @@
 
 namespace hl {
 
-QByteArray databasePassword(const QString& settingsFile)
-{
+QByteArray databasePassword(const QString& settingsFile) {
     IniFile ini(settingsFile);
     QString scrambled = QLatin1String(kBuiltInScrambledPassword);
     if (ini.load() && ini.contains(QStringLiteral("Database"), QStringLiteral("Password")))

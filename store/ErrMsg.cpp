@@ -10,8 +10,7 @@
 
 namespace hl {
 
-QStringList TfError::helpLines()
-{
+QStringList TfError::helpLines() {
     return {
         QStringLiteral("If you have this error message:"),
         QString(),
@@ -41,8 +40,7 @@ TfError::TfError(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint)
     , Memo1(new QPlainTextEdit(this))
-    , lock_(QStringLiteral("Error Message"))
-{
+    , lock_(QStringLiteral("Error Message")) {
     setObjectName(QStringLiteral("fError"));
     setWindowTitle(QStringLiteral("Error Message"));
     setAttribute(Qt::WA_DeleteOnClose, false);
@@ -74,8 +72,7 @@ TfError::TfError(QWidget* parent)
     lock_.tryAcquire();
 }
 
-int TfError::exec()
-{
+int TfError::exec() {
     if (!lock_.held()) {
         Prompts::current().message(QStringLiteral("This function is already running."));
         return QDialog::Rejected;
@@ -83,8 +80,7 @@ int TfError::exec()
     return QDialog::exec();
 }
 
-void TfError::closeEvent(QCloseEvent* event)
-{
+void TfError::closeEvent(QCloseEvent* event) {
     lock_.release();
     QDialog::closeEvent(event);
 }

@@ -4,13 +4,13 @@
 
 namespace hl {
 
-FieldKind kindFromDeclaredType(const QString& declaredType, bool primaryKey, int* size)
-{
+FieldKind kindFromDeclaredType(const QString& declaredType, bool primaryKey, int* size) {
     const QString type = declaredType.trimmed().toUpper();
     *size = 0;
     if (primaryKey && type == QLatin1String("INTEGER"))
         return FieldKind::AutoIncrement;
-    static const QRegularExpression sized(QStringLiteral("^(VARCHAR|NVARCHAR|CHAR|TEXT)\\s*\\(\\s*(\\d+)\\s*\\)$"));
+    static const QRegularExpression sized(
+        QStringLiteral("^(VARCHAR|NVARCHAR|CHAR|TEXT)\\s*\\(\\s*(\\d+)\\s*\\)$"));
     if (const auto match = sized.match(type); match.hasMatch()) {
         *size = match.captured(2).toInt();
         return FieldKind::Text;
@@ -31,8 +31,7 @@ FieldKind kindFromDeclaredType(const QString& declaredType, bool primaryKey, int
     return FieldKind::Memo;
 }
 
-QString declaredTypeFor(const FieldDef& field)
-{
+QString declaredTypeFor(const FieldDef& field) {
     switch (field.kind) {
     case FieldKind::AutoIncrement:
         return QStringLiteral("INTEGER PRIMARY KEY AUTOINCREMENT");
@@ -56,8 +55,7 @@ QString declaredTypeFor(const FieldDef& field)
     return QString();
 }
 
-QString kindName(FieldKind kind)
-{
+QString kindName(FieldKind kind) {
     switch (kind) {
     case FieldKind::AutoIncrement:
         return QStringLiteral("auto-increment");

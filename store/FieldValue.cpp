@@ -12,18 +12,17 @@ namespace {
 
 constexpr char kStoredDateTimeFormat[] = "yyyy-MM-dd HH:mm:ss";
 
-std::optional<QVariant> toSmallInt(const QVariant& value)
-{
+std::optional<QVariant> toSmallInt(const QVariant& value) {
     bool ok = false;
-    const qlonglong n = value.typeId() == QMetaType::QString ? value.toString().trimmed().toLongLong(&ok)
-                                                             : value.toLongLong(&ok);
+    const qlonglong n = value.typeId() == QMetaType::QString
+                            ? value.toString().trimmed().toLongLong(&ok)
+                            : value.toLongLong(&ok);
     if (!ok || n < std::numeric_limits<qint16>::min() || n > std::numeric_limits<qint16>::max())
         return std::nullopt;
     return QVariant(static_cast<int>(n));
 }
 
-std::optional<QVariant> toFloat(const QVariant& value)
-{
+std::optional<QVariant> toFloat(const QVariant& value) {
     bool ok = false;
     double d = 0;
     if (value.typeId() == QMetaType::QString) {
@@ -39,8 +38,7 @@ std::optional<QVariant> toFloat(const QVariant& value)
     return QVariant(d);
 }
 
-std::optional<QVariant> toCurrency(const QVariant& value)
-{
+std::optional<QVariant> toCurrency(const QVariant& value) {
     if (value.canConvert<Currency>() && value.metaType() == QMetaType::fromType<Currency>())
         return value;
     std::optional<Currency> amount;
@@ -56,8 +54,7 @@ std::optional<QVariant> toCurrency(const QVariant& value)
     return QVariant::fromValue(*amount);
 }
 
-std::optional<QVariant> toBoolean(const QVariant& value)
-{
+std::optional<QVariant> toBoolean(const QVariant& value) {
     if (value.typeId() == QMetaType::Bool)
         return value;
     const QString text = value.toString().trimmed().toLower();
@@ -68,8 +65,7 @@ std::optional<QVariant> toBoolean(const QVariant& value)
     return std::nullopt;
 }
 
-std::optional<QVariant> toDateTime(const QVariant& value)
-{
+std::optional<QVariant> toDateTime(const QVariant& value) {
     if (value.typeId() == QMetaType::QDateTime && value.toDateTime().isValid())
         return value;
     if (value.typeId() == QMetaType::QDate && value.toDate().isValid())
@@ -81,8 +77,7 @@ std::optional<QVariant> toDateTime(const QVariant& value)
 
 } // namespace
 
-std::optional<QDateTime> parseDateTime(const QString& input)
-{
+std::optional<QDateTime> parseDateTime(const QString& input) {
     const QString text = input.trimmed();
     if (text.isEmpty())
         return std::nullopt;
@@ -104,13 +99,11 @@ std::optional<QDateTime> parseDateTime(const QString& input)
     return std::nullopt;
 }
 
-QString storedDateTime(const QDateTime& value)
-{
+QString storedDateTime(const QDateTime& value) {
     return value.toString(QLatin1String(kStoredDateTimeFormat));
 }
 
-std::optional<QVariant> convertFieldValue(FieldKind kind, const QVariant& value)
-{
+std::optional<QVariant> convertFieldValue(FieldKind kind, const QVariant& value) {
     if (!value.isValid() || value.isNull())
         return QVariant();
     if (value.typeId() == QMetaType::QString && value.toString().isEmpty())
@@ -142,14 +135,14 @@ std::optional<QVariant> convertFieldValue(FieldKind kind, const QVariant& value)
     return std::nullopt;
 }
 
-QString fieldValueProblem(const FieldDef& field, const QVariant& value)
-{
+QString fieldValueProblem(const FieldDef& field, const QVariant& value) {
     const auto converted = convertFieldValue(field.kind, value);
     const QString text = value.toString();
     if (!converted) {
         switch (field.kind) {
         case FieldKind::DateTime:
-            return QStringLiteral("'%1' is not a valid date and time for \"%2\".").arg(text, field.name);
+            return QStringLiteral("'%1' is not a valid date and time for \"%2\".")
+                .arg(text, field.name);
         case FieldKind::SmallInt:
             return QStringLiteral("'%1' is not a whole number from -32768 to 32767 for \"%2\".")
                 .arg(text, field.name);
@@ -172,8 +165,7 @@ QString fieldValueProblem(const FieldDef& field, const QVariant& value)
     return QString();
 }
 
-QString fieldValueText(FieldKind kind, const QVariant& value)
-{
+QString fieldValueText(FieldKind kind, const QVariant& value) {
     if (!value.isValid() || value.isNull())
         return QString();
     switch (kind) {

@@ -9,8 +9,7 @@ namespace hl {
 
 namespace {
 
-bool isSectionLine(const QString& line, QString* name = nullptr)
-{
+bool isSectionLine(const QString& line, QString* name = nullptr) {
     const QString trimmed = line.trimmed();
     if (!trimmed.startsWith(QLatin1Char('[')) || !trimmed.endsWith(QLatin1Char(']')))
         return false;
@@ -19,8 +18,7 @@ bool isSectionLine(const QString& line, QString* name = nullptr)
     return true;
 }
 
-bool entryName(const QString& line, QString* name)
-{
+bool entryName(const QString& line, QString* name) {
     const QString trimmed = line.trimmed();
     if (trimmed.startsWith(QLatin1Char(';')) || trimmed.startsWith(QLatin1Char('#')))
         return false;
@@ -34,12 +32,9 @@ bool entryName(const QString& line, QString* name)
 } // namespace
 
 IniFile::IniFile(QString path)
-    : path_(std::move(path))
-{
-}
+    : path_(std::move(path)) {}
 
-bool IniFile::load()
-{
+bool IniFile::load() {
     lines_.clear();
     QFile file(path_);
     if (!file.exists())
@@ -54,8 +49,7 @@ bool IniFile::load()
     return true;
 }
 
-int IniFile::findSection(const QString& section) const
-{
+int IniFile::findSection(const QString& section) const {
     QString name;
     for (int i = 0; i < lines_.size(); ++i) {
         if (isSectionLine(lines_[i], &name) && name.compare(section, Qt::CaseInsensitive) == 0)
@@ -64,16 +58,14 @@ int IniFile::findSection(const QString& section) const
     return -1;
 }
 
-int IniFile::sectionEnd(int sectionLine) const
-{
+int IniFile::sectionEnd(int sectionLine) const {
     int i = sectionLine + 1;
     while (i < lines_.size() && !isSectionLine(lines_[i]))
         ++i;
     return i;
 }
 
-int IniFile::findEntry(int sectionLine, const QString& name) const
-{
+int IniFile::findEntry(int sectionLine, const QString& name) const {
     const int end = sectionEnd(sectionLine);
     QString found;
     for (int i = sectionLine + 1; i < end; ++i) {
@@ -83,14 +75,12 @@ int IniFile::findEntry(int sectionLine, const QString& name) const
     return -1;
 }
 
-bool IniFile::contains(const QString& section, const QString& name) const
-{
+bool IniFile::contains(const QString& section, const QString& name) const {
     const int sectionLine = findSection(section);
     return sectionLine >= 0 && findEntry(sectionLine, name) >= 0;
 }
 
-QString IniFile::value(const QString& section, const QString& name, const QString& fallback) const
-{
+QString IniFile::value(const QString& section, const QString& name, const QString& fallback) const {
     const int sectionLine = findSection(section);
     if (sectionLine < 0)
         return fallback;
@@ -101,8 +91,7 @@ QString IniFile::value(const QString& section, const QString& name, const QStrin
     return text.mid(text.indexOf(QLatin1Char('=')) + 1).trimmed();
 }
 
-void IniFile::setValue(const QString& section, const QString& name, const QString& value)
-{
+void IniFile::setValue(const QString& section, const QString& name, const QString& value) {
     const QString entry = name + QLatin1Char('=') + value;
     int sectionLine = findSection(section);
     if (sectionLine < 0) {
@@ -124,8 +113,7 @@ void IniFile::setValue(const QString& section, const QString& name, const QStrin
     lines_.insert(insertAt, entry);
 }
 
-void IniFile::save() const
-{
+void IniFile::save() const {
     QSaveFile file(path_);
     if (!file.open(QIODevice::WriteOnly))
         throw FileError(path_, file.errorString());

@@ -8,16 +8,14 @@ namespace hl {
 
 namespace {
 
-void initSodium()
-{
+void initSodium() {
     if (sodium_init() < 0)
         throw DataError(QStringLiteral("The password library could not be started."));
 }
 
 } // namespace
 
-QString hashPassword(const QString& password)
-{
+QString hashPassword(const QString& password) {
     initSodium();
     const QByteArray plain = password.toUtf8();
     char out[crypto_pwhash_STRBYTES];
@@ -28,8 +26,7 @@ QString hashPassword(const QString& password)
     return QString::fromLatin1(out);
 }
 
-bool verifyPassword(const QString& storedHash, const QString& password)
-{
+bool verifyPassword(const QString& storedHash, const QString& password) {
     if (storedHash.isEmpty())
         return password.isEmpty();
     initSodium();

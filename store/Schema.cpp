@@ -8,8 +8,7 @@ using K = FieldKind;
 
 } // namespace
 
-const QList<FieldDef>& people()
-{
+const QList<FieldDef>& people() {
     static const QList<FieldDef> fields = {
         {QStringLiteral("People ID"), K::AutoIncrement},
         {QStringLiteral("Email Address"), K::Text, 50},
@@ -33,8 +32,7 @@ const QList<FieldDef>& people()
     return fields;
 }
 
-const QList<FieldDef>& householdInventory()
-{
+const QList<FieldDef>& householdInventory() {
     static const QList<FieldDef> fields = {
         {QStringLiteral("Household ID"), K::AutoIncrement},
         {QStringLiteral("Room ID"), K::Text, 50},
@@ -53,8 +51,7 @@ const QList<FieldDef>& householdInventory()
     return fields;
 }
 
-const QList<FieldDef>& privacy()
-{
+const QList<FieldDef>& privacy() {
     static const QList<FieldDef> fields = {
         {QStringLiteral("Privacy ID"), K::AutoIncrement},
         {QStringLiteral("Cash"), K::Currency},
@@ -74,24 +71,18 @@ const QList<FieldDef>& privacy()
     return fields;
 }
 
-const QList<FieldDef>& diary()
-{
+const QList<FieldDef>& diary() {
     // "Password" holds an Argon2id hash, so it is wider than any password a user types.
     static const QList<FieldDef> fields = {
-        {QStringLiteral("DiaryID"), K::AutoIncrement},
-        {QStringLiteral("Notes"), K::Memo},
-        {QStringLiteral("Password"), K::Text, 128},
-        {QStringLiteral("HotKey1"), K::SmallInt},
-        {QStringLiteral("HotKey2"), K::SmallInt},
-        {QStringLiteral("HotKey3"), K::SmallInt},
-        {QStringLiteral("DiaryDate"), K::DateTime},
-        {QStringLiteral("PageTitle"), K::Text, 255},
+        {QStringLiteral("DiaryID"), K::AutoIncrement}, {QStringLiteral("Notes"), K::Memo},
+        {QStringLiteral("Password"), K::Text, 128},    {QStringLiteral("HotKey1"), K::SmallInt},
+        {QStringLiteral("HotKey2"), K::SmallInt},      {QStringLiteral("HotKey3"), K::SmallInt},
+        {QStringLiteral("DiaryDate"), K::DateTime},    {QStringLiteral("PageTitle"), K::Text, 255},
     };
     return fields;
 }
 
-const QList<FieldDef>& folder()
-{
+const QList<FieldDef>& folder() {
     static const QList<FieldDef> fields = {
         {QStringLiteral("ID"), K::AutoIncrement},
         {QStringLiteral("Document Name"), K::Text, 255},
@@ -103,8 +94,7 @@ const QList<FieldDef>& folder()
     return fields;
 }
 
-const QList<FieldDef>& help()
-{
+const QList<FieldDef>& help() {
     static const QList<FieldDef> fields = {
         {QStringLiteral("HelpID"), K::AutoIncrement},
         {QStringLiteral("Notes"), K::Memo},
@@ -112,8 +102,7 @@ const QList<FieldDef>& help()
     return fields;
 }
 
-QStringList folderTables()
-{
+QStringList folderTables() {
     QStringList names;
     for (char c = 'A'; c <= 'Z'; ++c)
         names.append(QString(QLatin1Char(c)));

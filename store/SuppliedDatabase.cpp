@@ -15,14 +15,12 @@ namespace hl {
 
 namespace {
 
-QString quoted(const QString& identifier)
-{
-    return QLatin1Char('"') + QString(identifier).replace(QLatin1Char('"'), QStringLiteral("\"\"")) +
-           QLatin1Char('"');
+QString quoted(const QString& identifier) {
+    return QLatin1Char('"') +
+           QString(identifier).replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
 }
 
-QString createTable(const QString& table, const QList<FieldDef>& fields)
-{
+QString createTable(const QString& table, const QList<FieldDef>& fields) {
     // Binary columns go last in the row, so reading the other columns of a record never
     // walks through a stored picture or file.
     QStringList columns;
@@ -34,32 +32,31 @@ QString createTable(const QString& table, const QList<FieldDef>& fields)
         if (field.kind == FieldKind::Binary)
             columns.append(quoted(field.name) + QLatin1Char(' ') + declaredTypeFor(field));
     }
-    return QStringLiteral("CREATE TABLE %1 (%2)").arg(quoted(table), columns.join(QStringLiteral(", ")));
+    return QStringLiteral("CREATE TABLE %1 (%2)")
+        .arg(quoted(table), columns.join(QStringLiteral(", ")));
 }
 
 class Connection {
 public:
-    explicit Connection(const QString& path)
-    {
+    explicit Connection(const QString& path) {
         if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db_,
                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK)
             fail();
     }
     ~Connection() { sqlite3_close(db_); }
     [[noreturn]] void fail() const { throw DataError(QString::fromUtf8(sqlite3_errmsg(db_))); }
-    void exec(const QString& sql) const
-    {
+    void exec(const QString& sql) const {
         if (sqlite3_exec(db_, sql.toUtf8().constData(), nullptr, nullptr, nullptr) != SQLITE_OK)
             fail();
     }
-    void insert(const QString& sql, const QStringList& values) const
-    {
+    void insert(const QString& sql, const QStringList& values) const {
         sqlite3_stmt* stmt = nullptr;
         if (sqlite3_prepare_v2(db_, sql.toUtf8().constData(), -1, &stmt, nullptr) != SQLITE_OK)
             fail();
         for (int i = 0; i < values.size(); ++i) {
             const QByteArray text = values[i].toUtf8();
-            sqlite3_bind_text(stmt, i + 1, text.constData(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+            sqlite3_bind_text(stmt, i + 1, text.constData(), static_cast<int>(text.size()),
+                              SQLITE_TRANSIENT);
         }
         const int rc = sqlite3_step(stmt);
         sqlite3_finalize(stmt);
@@ -74,8 +71,7 @@ private:
 
 } // namespace
 
-QStringList schemaStatements()
-{
+QStringList schemaStatements() {
     QStringList statements{
         createTable(QStringLiteral("People"), schema::people()),
         createTable(QStringLiteral("Household Inventory"), schema::householdInventory()),
@@ -88,25 +84,27 @@ QStringList schemaStatements()
     return statements;
 }
 
-void SuppliedDatabase::create(const QString& path) const
-{
+void SuppliedDatabase::create(const QString& path) const {
     if (QFileInfo::exists(path))
-        throw DataError(QStringLiteral("The file \"%1\" exists already; it is left as it is.").arg(path));
+        throw DataError(
+            QStringLiteral("The file \"%1\" exists already; it is left as it is.").arg(path));
     const QString temporary = path + QStringLiteral(".new");
     QFile::remove(temporary);
     try {
         {
             Connection db(temporary);
-            if (sqlite3_key(db.handle(), key.constData(), static_cast<int>(key.size())) != SQLITE_OK)
+            if (sqlite3_key(db.handle(), key.constData(), static_cast<int>(key.size())) !=
+                SQLITE_OK)
                 db.fail();
             db.exec(QStringLiteral("BEGIN"));
             for (const QString& statement : schemaStatements())
                 db.exec(statement);
-            db.insert(QStringLiteral("INSERT INTO \"Diary\" (\"Notes\", \"Password\", \"DiaryDate\", "
-                                     "\"PageTitle\") VALUES (?, ?, ?, ?)"),
-                      {QStringLiteral("{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}}\\f0\\fs20 \\par}"),
-                       personalPasswordHash, storedDateTime(QDateTime::currentDateTime()),
-                       QStringLiteral("My first page")});
+            db.insert(
+                QStringLiteral("INSERT INTO \"Diary\" (\"Notes\", \"Password\", \"DiaryDate\", "
+                               "\"PageTitle\") VALUES (?, ?, ?, ?)"),
+                {QStringLiteral("{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}}\\f0\\fs20 \\par}"),
+                 personalPasswordHash, storedDateTime(QDateTime::currentDateTime()),
+                 QStringLiteral("My first page")});
             for (const QByteArray& page : helpPages)
                 db.insert(QStringLiteral("INSERT INTO \"Help\" (\"Notes\") VALUES (?)"),
                           {QString::fromUtf8(page)});

@@ -10,9 +10,9 @@ namespace hl {
 // first "Diary" record holding the initial personal-data password (as a hash), and the
 // program-information pages in "Help". The program itself never creates tables.
 struct SuppliedDatabase {
-    QByteArray key;                 // the database password
-    QString personalPasswordHash;   // stored in the first "Diary" record
-    QList<QByteArray> helpPages;    // RTF documents, one "Help" record each
+    QByteArray key;               // the database password
+    QString personalPasswordHash; // stored in the first "Diary" record
+    QList<QByteArray> helpPages;  // RTF documents, one "Help" record each
 
     // Writes the file at path through a temporary file in the same folder, so a failure
     // leaves nothing half made. Throws DataError when the file exists already: it may hold

@@ -6,8 +6,7 @@ namespace hl {
 
 namespace {
 
-int symbolValue(QChar c)
-{
+int symbolValue(QChar c) {
     if (c.unicode() > 127 || c.unicode() == 0)
         return -1;
     const char* found = std::strchr(kScrambleAlphabet, static_cast<char>(c.unicode()));
@@ -16,8 +15,7 @@ int symbolValue(QChar c)
 
 } // namespace
 
-QByteArray UnscrambleText(const QString& scrambled)
-{
+QByteArray UnscrambleText(const QString& scrambled) {
     QByteArray result;
     quint32 accumulator = 0;
     int pendingBits = 0;
@@ -36,8 +34,7 @@ QByteArray UnscrambleText(const QString& scrambled)
     return result;
 }
 
-QString ScrambleText(const QByteArray& plain)
-{
+QString ScrambleText(const QByteArray& plain) {
     QString result;
     quint32 accumulator = 0;
     int pendingBits = 0;

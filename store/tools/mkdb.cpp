@@ -13,8 +13,7 @@
 #include <QFileInfo>
 #include <QTextStream>
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
     QTextStream err(stderr);
@@ -32,7 +31,8 @@ int main(int argc, char** argv)
     db.key = hl::UnscrambleText(QLatin1String(hl::kBuiltInScrambledPassword));
     db.personalPasswordHash = hl::hashPassword(QLatin1String(hl::kInitialPersonalPassword));
     const QDir pages(helpFolder);
-    for (const QString& name : pages.entryList({QStringLiteral("*.rtf")}, QDir::Files, QDir::Name)) {
+    for (const QString& name :
+         pages.entryList({QStringLiteral("*.rtf")}, QDir::Files, QDir::Name)) {
         QFile page(pages.filePath(name));
         if (!page.open(QIODevice::ReadOnly)) {
             err << "Cannot read " << page.fileName() << ": " << page.errorString() << "\n";

@@ -2,8 +2,7 @@
 
 namespace hl::test {
 
-QVariant ScriptedPrompts::take()
-{
+QVariant ScriptedPrompts::take() {
     if (answers_.empty())
         return QVariant();
     QVariant value = answers_.front();
@@ -11,25 +10,26 @@ QVariant ScriptedPrompts::take()
     return value;
 }
 
-void ScriptedPrompts::message(const QString& text) { shown.push_back({QStringLiteral("message"), text}); }
+void ScriptedPrompts::message(const QString& text) {
+    shown.push_back({QStringLiteral("message"), text});
+}
 
-void ScriptedPrompts::error(const QString& text) { shown.push_back({QStringLiteral("error"), text}); }
+void ScriptedPrompts::error(const QString& text) {
+    shown.push_back({QStringLiteral("error"), text});
+}
 
-bool ScriptedPrompts::question(const QString& text)
-{
+bool ScriptedPrompts::question(const QString& text) {
     shown.push_back({QStringLiteral("question"), text});
     return take().toBool();
 }
 
-bool ScriptedPrompts::confirm(const QString& text)
-{
+bool ScriptedPrompts::confirm(const QString& text) {
     shown.push_back({QStringLiteral("confirm"), text});
     return take().toBool();
 }
 
 std::optional<QString> ScriptedPrompts::input(const QString& caption, const QString& prompt,
-                                              const QString&)
-{
+                                              const QString&) {
     shown.push_back({QStringLiteral("input"), caption + QLatin1Char('|') + prompt});
     const QVariant value = take();
     if (value.isNull())
@@ -37,22 +37,19 @@ std::optional<QString> ScriptedPrompts::input(const QString& caption, const QStr
     return value.toString();
 }
 
-QString ScriptedPrompts::openFileName(const QString& title, const QString& filter)
-{
+QString ScriptedPrompts::openFileName(const QString& title, const QString& filter) {
     shown.push_back({QStringLiteral("openFile"), title + QLatin1Char('|') + filter});
     return take().toString();
 }
 
-QStringList ScriptedPrompts::texts() const
-{
+QStringList ScriptedPrompts::texts() const {
     QStringList result;
     for (const auto& s : shown)
         result.append(s.text);
     return result;
 }
 
-QStringList ScriptedPrompts::texts(const QString& kind) const
-{
+QStringList ScriptedPrompts::texts(const QString& kind) const {
     QStringList result;
     for (const auto& s : shown) {
         if (s.kind == kind)
@@ -61,13 +58,14 @@ QStringList ScriptedPrompts::texts(const QString& kind) const
     return result;
 }
 
-ScopedPrompts::ScopedPrompts()
-{
+ScopedPrompts::ScopedPrompts() {
     auto prompts = std::make_unique<ScriptedPrompts>();
     prompts_ = prompts.get();
     previous_ = Prompts::install(std::move(prompts));
 }
 
-ScopedPrompts::~ScopedPrompts() { Prompts::install(std::move(previous_)); }
+ScopedPrompts::~ScopedPrompts() {
+    Prompts::install(std::move(previous_));
+}
 
 } // namespace hl::test

@@ -14,15 +14,15 @@ namespace hl::test {
 namespace {
 
 // Making the password hash is deliberately slow, so one template file serves every test.
-QString templateDatabase()
-{
+QString templateDatabase() {
     static QTemporaryDir dir;
     static const QString path = [] {
         const QString file = QDir(dir.path()).filePath(QStringLiteral("template.db"));
         SuppliedDatabase db;
         db.key = TestHome::key();
         db.personalPasswordHash = hashPassword(QLatin1String(kInitialPersonalPassword));
-        db.helpPages = {QByteArray("{\\rtf1\\ansi Page one\\par}"), QByteArray("{\\rtf1\\ansi Page two\\par}")};
+        db.helpPages = {QByteArray("{\\rtf1\\ansi Page one\\par}"),
+                        QByteArray("{\\rtf1\\ansi Page two\\par}")};
         db.create(file);
         return file;
     }();
@@ -31,26 +31,30 @@ QString templateDatabase()
 
 } // namespace
 
-QByteArray TestHome::key() { return UnscrambleText(QLatin1String(kBuiltInScrambledPassword)); }
+QByteArray TestHome::key() {
+    return UnscrambleText(QLatin1String(kBuiltInScrambledPassword));
+}
 
 TestHome::TestHome()
-    : previousHome_(qgetenv("HEARTHLEDGER_HOME"))
-{
+    : previousHome_(qgetenv("HEARTHLEDGER_HOME")) {
     QFile::copy(templateDatabase(), databasePath());
     QFile(databasePath()).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     qputenv("HEARTHLEDGER_HOME", QFile::encodeName(dir_.path()));
 }
 
-TestHome::~TestHome()
-{
+TestHome::~TestHome() {
     if (previousHome_.isEmpty())
         qunsetenv("HEARTHLEDGER_HOME");
     else
         qputenv("HEARTHLEDGER_HOME", previousHome_);
 }
 
-QString TestHome::databasePath() const { return QDir(dir_.path()).filePath(QLatin1String(kDatabaseFileName)); }
+QString TestHome::databasePath() const {
+    return QDir(dir_.path()).filePath(QLatin1String(kDatabaseFileName));
+}
 
-std::unique_ptr<Database> TestHome::open() const { return Database::open(databasePath(), key()); }
+std::unique_ptr<Database> TestHome::open() const {
+    return Database::open(databasePath(), key());
+}
 
 } // namespace hl::test

@@ -1,0 +1,207 @@
+#include "store/DataError.h"
+#include "store/DataSet.h"
+#include "store/Database.h"
+#include "store/DatabaseKey.h"
+#include "store/IniFile.h"
+#include "store/PasswordHash.h"
+#include "store/Schema.h"
+#include "store/SuppliedDatabase.h"
+#include "store/UnscrambleText.h"
+#include "tests/support/TestHome.h"
+
+#include <QDir>
+#include <QtTest>
+
+#include <sqlite3.h>
+
+using namespace hl;
+using hl::test::TestHome;
+
+class TestDatabase : public QObject {
+    Q_OBJECT
+private slots:
+    void opensTheSuppliedCopy();
+    void suppliedContent();
+    void openFailures_data();
+    void openFailures();
+    void lockedByAnotherConnection();
+    void keyFromSettingsFile();
+    void fileShowsNoPlaintext();
+    void suppliedFileIsNeverOverwritten();
+    void passwordHash();
+};
+
+void TestDatabase::opensTheSuppliedCopy() {
+    TestHome home;
+    const auto db = home.open();
+    QVERIFY(!db->cipherVersion().isEmpty());
+    QCOMPARE(db->maxValueLength(), qint64(1000000000));
+}
+
+void TestDatabase::suppliedContent() {
+    TestHome home;
+    const auto db = home.open();
+    const QList<QPair<QString, QList<FieldDef>>> declared = {
+        {QStringLiteral("People"), schema::people()},
+        {QStringLiteral("Household Inventory"), schema::householdInventory()},
+        {QStringLiteral("Privacy"), schema::privacy()},
+        {QStringLiteral("Diary"), schema::diary()},
+    };
+    for (const auto& [table, fields] : declared) {
+        DataSet set(db.get(), table, fields);
+        set.open();
+        QCOMPARE(int(set.fields().size()), fields.size());
+    }
+    for (const QString& folder : schema::folderTables()) {
+        DataSet set(db.get(), folder);
+        set.open();
+        QCOMPARE(set.recordCount(), 0);
+        QCOMPARE(set.fieldByName(QStringLiteral("Data")).kind(), FieldKind::Binary);
+    }
+    DataSet diary(db.get(), QStringLiteral("Diary"), schema::diary());
+    diary.open();
+    QCOMPARE(diary.recordCount(), 1);
+    const QString stored = diary.fieldByName(QStringLiteral("Password")).asString();
+    QVERIFY(stored.startsWith(QLatin1String("$argon2id$")));
+    QVERIFY(verifyPassword(stored, QLatin1String(kInitialPersonalPassword)));
+    DataSet help(db.get(), QStringLiteral("Help"));
+    help.open();
+    QVERIFY(help.recordCount() > 0);
+    QVERIFY(
+        help.fieldByName(QStringLiteral("Notes")).asString().startsWith(QLatin1String("{\\rtf1")));
+}
+
+void TestDatabase::openFailures_data() {
+    QTest::addColumn<QString>("cause");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("missing") << "missing"
+                             << "Could not find file";
+    QTest::newRow("wrong key") << "wrong key"
+                               << "file is encrypted or is not a database";
+    QTest::newRow("not a database") << "garbage"
+                                    << "file is encrypted or is not a database";
+    QTest::newRow("journal cannot be made") << "journal"
+                                            << "disk I/O error";
+    QTest::newRow("a folder of that name") << "folder"
+                                           << "Could not find file";
+}
+
+void TestDatabase::openFailures() {
+    QFETCH(QString, cause);
+    QFETCH(QString, message);
+    TestHome home;
+    const QString path = home.databasePath();
+    QByteArray key = TestHome::key();
+    if (cause == QLatin1String("missing")) {
+        QFile::remove(path);
+    } else if (cause == QLatin1String("wrong key")) {
+        key = "not the key";
+    } else if (cause == QLatin1String("garbage")) {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(QByteArray(8192, 'x'));
+    } else if (cause == QLatin1String("journal")) {
+        // The journal beside the file cannot be created: as for a folder that is not writable.
+        QVERIFY(QDir(home.path()).mkdir(QStringLiteral("Hearthledger.db-journal")));
+    } else if (cause == QLatin1String("folder")) {
+        QFile::remove(path);
+        QVERIFY(QDir(home.path()).mkdir(QStringLiteral("Hearthledger.db")));
+    }
+    try {
+        Database::open(path, key);
+        QFAIL("the database opened");
+    } catch (const DataError& e) {
+        QVERIFY2(e.text().contains(message), qPrintable(e.text()));
+    }
+    if (cause == QLatin1String("missing"))
+        QVERIFY2(!QFile::exists(path), "opening made a new file");
+}
+
+void TestDatabase::lockedByAnotherConnection() {
+    TestHome home;
+    sqlite3* other = nullptr;
+    QCOMPARE(sqlite3_open_v2(QFile::encodeName(home.databasePath()).constData(), &other,
+                             SQLITE_OPEN_READWRITE, nullptr),
+             SQLITE_OK);
+    const QByteArray key = TestHome::key();
+    sqlite3_key(other, key.constData(), static_cast<int>(key.size()));
+    QCOMPARE(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    try {
+        Database::open(home.databasePath(), key);
+        QFAIL("the database opened while another connection held it");
+    } catch (const DataError& e) {
+        QVERIFY2(e.text().contains(QLatin1String("database is locked")), qPrintable(e.text()));
+    }
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    QVERIFY(home.open());
+}
+
+void TestDatabase::keyFromSettingsFile() {
+    QTemporaryDir dir;
+    const QString settings = dir.filePath(QStringLiteral("Main.ini"));
+    QCOMPARE(databasePassword(settings), UnscrambleText(QLatin1String(kBuiltInScrambledPassword)));
+
+    const QByteArray otherKey("A different!!");
+    IniFile ini(settings);
+    QVERIFY(ini.load());
+    ini.setValue(QStringLiteral("HotKeys"), QStringLiteral("Key1"), QStringLiteral("1"));
+    ini.setValue(QStringLiteral("Database"), QStringLiteral("Password"), ScrambleText(otherKey));
+    ini.save();
+    QCOMPARE(databasePassword(settings), otherKey);
+
+    SuppliedDatabase supplied;
+    supplied.key = otherKey;
+    const QString path = dir.filePath(QStringLiteral("Hearthledger.db"));
+    supplied.create(path);
+    QVERIFY(Database::open(path, databasePassword(settings)));
+}
+
+void TestDatabase::fileShowsNoPlaintext() {
+    TestHome home;
+    const QString secret = QStringLiteral("Zürich-account-7781-SECRET");
+    {
+        const auto db = home.open();
+        DataSet privacy(db.get(), QStringLiteral("Privacy"), schema::privacy());
+        privacy.open();
+        privacy.append();
+        privacy.fieldByName(QStringLiteral("Account Name")).setAsString(secret);
+        privacy.fieldByName(QStringLiteral("Notes")).setAsString(secret.repeated(50));
+        privacy.post();
+    }
+    QFile file(home.databasePath());
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    QVERIFY(!bytes.contains(secret.toUtf8()));
+    QVERIFY(!bytes.contains(QByteArray("Account Name")));
+    QVERIFY(!bytes.contains(QByteArray("SQLite format 3")));
+    const auto db = home.open();
+    DataSet privacy(db.get(), QStringLiteral("Privacy"), schema::privacy());
+    privacy.open();
+    QCOMPARE(privacy.fieldByName(QStringLiteral("Account Name")).asString(), secret);
+}
+
+void TestDatabase::suppliedFileIsNeverOverwritten() {
+    TestHome home;
+    QFile file(home.databasePath());
+    const qint64 before = file.size();
+    SuppliedDatabase supplied;
+    supplied.key = TestHome::key();
+    QVERIFY_THROWS_EXCEPTION(DataError, supplied.create(home.databasePath()));
+    QCOMPARE(file.size(), before);
+    QVERIFY(home.open());
+}
+
+void TestDatabase::passwordHash() {
+    const QString hash = hashPassword(QStringLiteral("secret "));
+    QVERIFY(!hash.contains(QLatin1String("secret")));
+    QVERIFY(verifyPassword(hash, QStringLiteral("secret ")));
+    QVERIFY(!verifyPassword(hash, QStringLiteral("secret")));
+    QVERIFY(!verifyPassword(hash, QStringLiteral("Secret ")));
+    QVERIFY(hash != hashPassword(QStringLiteral("secret ")));
+    QVERIFY(verifyPassword(QString(), QString()));
+    QVERIFY(!verifyPassword(QString(), QStringLiteral("x")));
+}
+
+QTEST_GUILESS_MAIN(TestDatabase)
+#include "tst_database.moc"
