@@ -1,0 +1,51 @@
+#pragma once
+
+#include "store/DataSet.h"
+
+#include <QObject>
+#include <QPointer>
+
+namespace hl {
+
+// What bound controls, grids and navigators hang on: one data set, passed on with its
+// notifications. A disabled source shows its controls as if the data set were closed.
+class DataSource : public QObject {
+    Q_OBJECT
+public:
+    explicit DataSource(DataSet* dataSet = nullptr, QObject* parent = nullptr);
+
+    DataSet* dataSet() const { return dataSet_; }
+    void setDataSet(DataSet* dataSet);
+
+    bool isEnabled() const { return enabled_; }
+    void setEnabled(bool enabled);
+
+    // When on, a user's change in a bound control puts the record into edit by itself;
+    // when off, the record must be put into edit first (the navigator's Edit button).
+    bool autoEdit() const { return autoEdit_; }
+    void setAutoEdit(bool autoEdit);
+
+    // The data set when it is open and the source enabled; null otherwise.
+    DataSet* activeDataSet() const;
+    // Inactive when there is no open data set or the source is disabled.
+    DataSet::State state() const;
+
+signals:
+    void activeChanged();
+    void stateChanged();
+    void dataSetChanged();
+    void recordMoved();
+    void recordChanged(int field);
+    void updateRecord();
+
+private:
+    // Everything a control shows may have changed: another data set, or enabled switched.
+    void announceAll();
+
+    QPointer<DataSet> dataSet_;
+    QList<QMetaObject::Connection> connections_;
+    bool enabled_ = true;
+    bool autoEdit_ = true;
+};
+
+} // namespace hl
