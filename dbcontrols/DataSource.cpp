@@ -54,11 +54,6 @@ DataSet* DataSource::activeDataSet() const {
     return enabled_ && dataSet_ && dataSet_->isActive() ? dataSet_.data() : nullptr;
 }
 
-DataSet::State DataSource::state() const {
-    const DataSet* dataSet = activeDataSet();
-    return dataSet ? dataSet->state() : DataSet::State::Inactive;
-}
-
 void DataSource::announceAll() {
     emit activeChanged();
     emit stateChanged();

@@ -27,8 +27,6 @@ public:
 
     // The data set when it is open and the source enabled; null otherwise.
     DataSet* activeDataSet() const;
-    // Inactive when there is no open data set or the source is disabled.
-    DataSet::State state() const;
 
 signals:
     void activeChanged();
