@@ -3,11 +3,11 @@
 
 #include "store/DataSet.h"
 #include "store/Database.h"
+#include "store/DatabaseKey.h"
 #include "store/PasswordHash.h"
 #include "store/Schema.h"
 #include "store/SuppliedDatabase.h"
 #include "store/UnscrambleText.h"
-#include "store/DatabaseKey.h"
 
 #include <QDir>
 #include <QFile>
@@ -29,11 +29,12 @@ constexpr int kDocuments = 1000;
 constexpr qint64 kDocumentBytes = 1 << 20;
 constexpr qint64 kLargeFileBytes = 900LL * 1024 * 1024;
 
-QByteArray key() { return UnscrambleText(QLatin1String(kBuiltInScrambledPassword)); }
+QByteArray key() {
+    return UnscrambleText(QLatin1String(kBuiltInScrambledPassword));
+}
 
 // Resident and peak memory of this process in kB, from /proc.
-long procStatus(const char* field)
-{
+long procStatus(const char* field) {
     std::ifstream status("/proc/self/status");
     std::string line;
     const std::string prefix = std::string(field) + ":";
@@ -44,15 +45,16 @@ long procStatus(const char* field)
     return 0;
 }
 
-void resetPeakMemory()
-{
+// Resets the peak to the present resident size and answers that size, so that the peak read
+// later less this is what the measured work added.
+long resetPeakMemory() {
     std::ofstream("/proc/self/clear_refs") << "5";
+    return procStatus("VmRSS");
 }
 
 class Fixture {
 public:
-    Fixture()
-    {
+    Fixture() {
         SuppliedDatabase supplied;
         supplied.key = key();
         supplied.create(path());
@@ -67,20 +69,21 @@ public:
     std::unique_ptr<Database> db;
 
 private:
-    void fillPeople()
-    {
+    void fillPeople() {
         db->exec("BEGIN");
         sqlite3_stmt* stmt = nullptr;
-        sqlite3_prepare_v2(db->handle(),
-                           "INSERT INTO \"People\" (\"First Name\", \"Last Name\", \"Email Address\", "
-                           "\"Home Phone\", \"Birthdate\", \"Notes\", \"Hobbies\") "
-                           "VALUES (?, ?, ?, '555-0100', '1980-05-17 00:00:00', ?, 'chess, walking')",
-                           -1, &stmt, nullptr);
+        sqlite3_prepare_v2(
+            db->handle(),
+            "INSERT INTO \"People\" (\"First Name\", \"Last Name\", \"Email Address\", "
+            "\"Home Phone\", \"Birthdate\", \"Notes\", \"Hobbies\") "
+            "VALUES (?, ?, ?, '555-0100', '1980-05-17 00:00:00', ?, 'chess, walking')",
+            -1, &stmt, nullptr);
         for (int i = 0; i < kPeopleRows; ++i) {
             const std::string first = "First" + std::to_string((i * 7919) % kPeopleRows);
             const std::string last = "Last" + std::to_string(i);
             const std::string mail = last + "@example.org";
-            const std::string notes = "Met at the library; likes long walks. Row " + std::to_string(i);
+            const std::string notes =
+                "Met at the library; likes long walks. Row " + std::to_string(i);
             sqlite3_bind_text(stmt, 1, first.c_str(), -1, SQLITE_TRANSIENT);
             sqlite3_bind_text(stmt, 2, last.c_str(), -1, SQLITE_TRANSIENT);
             sqlite3_bind_text(stmt, 3, mail.c_str(), -1, SQLITE_TRANSIENT);
@@ -92,8 +95,7 @@ private:
         db->exec("COMMIT");
     }
 
-    void fillDocuments()
-    {
+    void fillDocuments() {
         db->exec("BEGIN");
         sqlite3_stmt* stmt = nullptr;
         sqlite3_prepare_v2(db->handle(),
@@ -113,15 +115,13 @@ private:
     }
 };
 
-Fixture& fixture()
-{
+Fixture& fixture() {
     static Fixture f;
     return f;
 }
 
 // The baseline for reading a table: the same rows, each column copied into memory.
-void bareSelect(benchmark::State& state, const char* sql)
-{
+void bareSelect(benchmark::State& state, const char* sql) {
     auto& f = fixture();
     for (auto _ : state) {
         std::vector<std::vector<QVariant>> rows;
@@ -146,17 +146,16 @@ void bareSelect(benchmark::State& state, const char* sql)
     }
 }
 
-void BM_People_BareSelect(benchmark::State& state)
-{
-    bareSelect(state, "SELECT rowid, \"People ID\", \"Email Address\", \"Home Phone\", \"Work Phone\", "
-                      "\"Work Extension\", \"Cell Phone\", \"Fax Number\", \"Birthdate\", "
-                      "\"Date Last Talked To\", \"Nickname\", \"Notes\", \"Hobbies\", "
-                      "length(\"Photograph\"), \"Title\", \"First Name\", \"Middle Ini\", "
-                      "\"Last Name\", \"Suffix\" FROM \"People\" ORDER BY rowid");
+void BM_People_BareSelect(benchmark::State& state) {
+    bareSelect(state,
+               "SELECT rowid, \"People ID\", \"Email Address\", \"Home Phone\", \"Work Phone\", "
+               "\"Work Extension\", \"Cell Phone\", \"Fax Number\", \"Birthdate\", "
+               "\"Date Last Talked To\", \"Nickname\", \"Notes\", \"Hobbies\", "
+               "length(\"Photograph\"), \"Title\", \"First Name\", \"Middle Ini\", "
+               "\"Last Name\", \"Suffix\" FROM \"People\" ORDER BY rowid");
 }
 
-void BM_People_Open(benchmark::State& state)
-{
+void BM_People_Open(benchmark::State& state) {
     auto& f = fixture();
     for (auto _ : state) {
         DataSet people(f.db.get(), QStringLiteral("People"), schema::people());
@@ -165,8 +164,7 @@ void BM_People_Open(benchmark::State& state)
     }
 }
 
-void BM_People_Refresh(benchmark::State& state)
-{
+void BM_People_Refresh(benchmark::State& state) {
     auto& f = fixture();
     DataSet people(f.db.get(), QStringLiteral("People"), schema::people());
     people.open();
@@ -175,23 +173,21 @@ void BM_People_Refresh(benchmark::State& state)
         people.refresh();
 }
 
-void BM_People_LocatePrefix(benchmark::State& state)
-{
+void BM_People_LocatePrefix(benchmark::State& state) {
     auto& f = fixture();
     DataSet people(f.db.get(), QStringLiteral("People"), schema::people());
     people.open();
     for (auto _ : state)
-        benchmark::DoNotOptimize(people.locate(QStringLiteral("First Name"), QStringLiteral("first9999")));
+        benchmark::DoNotOptimize(
+            people.locate(QStringLiteral("First Name"), QStringLiteral("first9999")));
 }
 
-void BM_Folder_BareSelect(benchmark::State& state)
-{
+void BM_Folder_BareSelect(benchmark::State& state) {
     bareSelect(state, "SELECT rowid, \"ID\", \"Document Name\", \"Type\", \"Last Modified\", "
                       "\"Description\" FROM \"K\" ORDER BY rowid");
 }
 
-void BM_Folder_Open(benchmark::State& state)
-{
+void BM_Folder_Open(benchmark::State& state) {
     auto& f = fixture();
     long growth = 0;
     for (auto _ : state) {
@@ -204,8 +200,7 @@ void BM_Folder_Open(benchmark::State& state)
     state.counters["rss_growth_kB"] = static_cast<double>(growth);
 }
 
-void writeLargeFile(const QString& path)
-{
+void writeLargeFile(const QString& path) {
     QFile file(path);
     file.open(QIODevice::WriteOnly);
     QByteArray chunk(1 << 20, Qt::Uninitialized);
@@ -216,19 +211,18 @@ void writeLargeFile(const QString& path)
     }
 }
 
-void setBytesCounters(benchmark::State& state)
-{
+void setBytesCounters(benchmark::State& state, long residentBefore) {
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * kLargeFileBytes);
-    state.counters["peak_rss_MB"] = static_cast<double>(procStatus("VmHWM")) / 1024.0;
+    state.counters["peak_growth_MB"] =
+        static_cast<double>(procStatus("VmHWM") - residentBefore) / 1024.0;
 }
 
-void BM_LargeFile_PlainCopy(benchmark::State& state)
-{
+void BM_LargeFile_PlainCopy(benchmark::State& state) {
     auto& f = fixture();
     const QString source = f.file(QStringLiteral("large.bin"));
     if (!QFile::exists(source))
         writeLargeFile(source);
-    resetPeakMemory();
+    const long resident = resetPeakMemory();
     for (auto _ : state) {
         const QString target = f.file(QStringLiteral("copy.bin"));
         QFile::remove(target);
@@ -238,18 +232,17 @@ void BM_LargeFile_PlainCopy(benchmark::State& state)
         out.open(QIODevice::ReadWrite);
         ::fsync(out.handle());
     }
-    setBytesCounters(state);
+    setBytesCounters(state, resident);
 }
 
-void BM_LargeFile_Store(benchmark::State& state)
-{
+void BM_LargeFile_Store(benchmark::State& state) {
     auto& f = fixture();
     const QString source = f.file(QStringLiteral("large.bin"));
     if (!QFile::exists(source))
         writeLargeFile(source);
     DataSet folder(f.db.get(), QStringLiteral("L"));
     folder.open();
-    resetPeakMemory();
+    const long resident = resetPeakMemory();
     for (auto _ : state) {
         folder.append();
         folder.fieldByName(QStringLiteral("Document Name")).setAsString(QStringLiteral("large"));
@@ -259,11 +252,10 @@ void BM_LargeFile_Store(benchmark::State& state)
         folder.remove();
         state.ResumeTiming();
     }
-    setBytesCounters(state);
+    setBytesCounters(state, resident);
 }
 
-void BM_LargeFile_WriteBack(benchmark::State& state)
-{
+void BM_LargeFile_WriteBack(benchmark::State& state) {
     auto& f = fixture();
     const QString source = f.file(QStringLiteral("large.bin"));
     if (!QFile::exists(source))
@@ -273,10 +265,10 @@ void BM_LargeFile_WriteBack(benchmark::State& state)
     folder.append();
     folder.fieldByName(QStringLiteral("Data")).loadFromFile(source);
     folder.post();
-    resetPeakMemory();
+    const long resident = resetPeakMemory();
     for (auto _ : state)
         folder.fieldByName(QStringLiteral("Data")).saveToFile(f.file(QStringLiteral("back.bin")));
-    setBytesCounters(state);
+    setBytesCounters(state, resident);
 }
 
 } // namespace
@@ -287,8 +279,8 @@ BENCHMARK(BM_People_Refresh)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_People_LocatePrefix)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_Folder_BareSelect)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_Folder_Open)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(BM_LargeFile_PlainCopy)->Unit(benchmark::kMillisecond)->Iterations(2);
-BENCHMARK(BM_LargeFile_Store)->Unit(benchmark::kMillisecond)->Iterations(2);
-BENCHMARK(BM_LargeFile_WriteBack)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_LargeFile_PlainCopy)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
+BENCHMARK(BM_LargeFile_Store)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
+BENCHMARK(BM_LargeFile_WriteBack)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
 
 BENCHMARK_MAIN();

@@ -13,7 +13,18 @@ namespace {
 // How long a statement waits for another process's lock before it reports "database is locked".
 constexpr int kBusyTimeoutMs = 2000;
 
+// Larger pages than the cipher's default (1 kB) cost far less per byte to encrypt and to
+// authenticate, which streaming large stored files needs.
+constexpr char kCipherPageSize[] = "PRAGMA cipher_page_size = 16384";
+
 } // namespace
+
+int applyKey(sqlite3* db, const QByteArray& key) {
+    const int rc = sqlite3_key(db, key.constData(), static_cast<int>(key.size()));
+    if (rc != SQLITE_OK)
+        return rc;
+    return sqlite3_exec(db, kCipherPageSize, nullptr, nullptr, nullptr);
+}
 
 QString sqliteErrorText(int code) {
     return QString::fromUtf8(sqlite3_errstr(code));
@@ -46,7 +57,7 @@ std::unique_ptr<Database> Database::open(const QString& path, const QByteArray& 
     if (db->cipherVersion().isEmpty())
         throw DataError(
             QStringLiteral("The database library has no encryption; the file is not opened."));
-    if (sqlite3_key(raw, key.constData(), static_cast<int>(key.size())) != SQLITE_OK)
+    if (applyKey(raw, key) != SQLITE_OK)
         db->fail();
 
     // The first read proves the key; a no-op write transaction proves that the file, its

@@ -45,6 +45,10 @@ private:
     QString path_;
 };
 
+// Gives a connection its key and the cipher settings every file of the program is made with.
+// Must come before the first access to the file.
+int applyKey(sqlite3* db, const QByteArray& key);
+
 // The text of an SQLite result code, for errors that have no connection to ask.
 QString sqliteErrorText(int code);
 

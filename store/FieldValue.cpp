@@ -75,9 +75,34 @@ std::optional<QVariant> toDateTime(const QVariant& value) {
     return std::nullopt;
 }
 
+// The stored form, read for every date of every record when a table is read: parsed by hand
+// because the general parser is many times slower.
+std::optional<QDateTime> parseStoredDateTime(const QString& s) {
+    if (s.size() != 19 || s[4] != QLatin1Char('-') || s[7] != QLatin1Char('-') ||
+        s[10] != QLatin1Char(' ') || s[13] != QLatin1Char(':') || s[16] != QLatin1Char(':'))
+        return std::nullopt;
+    const auto number = [&s](int at, int length) {
+        int n = 0;
+        for (int i = at; i < at + length; ++i) {
+            const char16_t c = s[i].unicode();
+            if (c < u'0' || c > u'9')
+                return -1;
+            n = n * 10 + (c - u'0');
+        }
+        return n;
+    };
+    const QDate date(number(0, 4), number(5, 2), number(8, 2));
+    const int hour = number(11, 2), minute = number(14, 2), second = number(17, 2);
+    if (!date.isValid() || !QTime::isValid(hour, minute, second))
+        return std::nullopt;
+    return QDateTime(date, QTime(hour, minute, second));
+}
+
 } // namespace
 
 std::optional<QDateTime> parseDateTime(const QString& input) {
+    if (auto stored = parseStoredDateTime(input))
+        return stored;
     const QString text = input.trimmed();
     if (text.isEmpty())
         return std::nullopt;

@@ -1,6 +1,7 @@
 #include "store/SuppliedDatabase.h"
 
 #include "store/DataError.h"
+#include "store/Database.h"
 #include "store/FieldValue.h"
 #include "store/Schema.h"
 
@@ -93,8 +94,7 @@ void SuppliedDatabase::create(const QString& path) const {
     try {
         {
             Connection db(temporary);
-            if (sqlite3_key(db.handle(), key.constData(), static_cast<int>(key.size())) !=
-                SQLITE_OK)
+            if (applyKey(db.handle(), key) != SQLITE_OK)
                 db.fail();
             db.exec(QStringLiteral("BEGIN"));
             for (const QString& statement : schemaStatements())

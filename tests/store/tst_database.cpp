@@ -124,7 +124,7 @@ void TestDatabase::lockedByAnotherConnection() {
                              SQLITE_OPEN_READWRITE, nullptr),
              SQLITE_OK);
     const QByteArray key = TestHome::key();
-    sqlite3_key(other, key.constData(), static_cast<int>(key.size()));
+    applyKey(other, key);
     QCOMPARE(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
     try {
         Database::open(home.databasePath(), key);
