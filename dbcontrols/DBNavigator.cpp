@@ -155,12 +155,8 @@ void DBNavigator::setVisibleButtons(const QList<Button>& shown) {
 }
 
 void DBNavigator::press(Button which) {
-    if (DataSet* dataSet = source_ ? source_->activeDataSet() : nullptr) {
+    if (DataSet* dataSet = source_ ? source_->activeDataSet() : nullptr)
         navigator::perform(which, *dataSet, Prompts::current());
-        // Moving against either end changes bof or eof without another record becoming
-        // current, which the data set does not announce.
-        updateButtons();
-    }
     emit clicked(which);
 }
 

@@ -449,9 +449,12 @@ void DataSet::refresh() {
     notify(DataSetEvent | MovedEvent);
 }
 
-void DataSet::setCurrent(int index) {
-    if (index != current_) {
+void DataSet::setCurrent(int index, bool bof, bool eof) {
+    // Reaching an end counts as a move too: it changes what a navigator offers.
+    if (index != current_ || bof != bof_ || eof != eof_) {
         current_ = index;
+        bof_ = bof;
+        eof_ = eof;
         notify(MovedEvent);
     }
 }
@@ -461,49 +464,37 @@ void DataSet::moveTo(int index) {
     checkBrowseMode();
     if (rows_.empty())
         return;
-    index = std::clamp(index, 0, recordCount() - 1);
-    bof_ = eof_ = false;
-    setCurrent(index);
+    setCurrent(std::clamp(index, 0, recordCount() - 1), false, false);
 }
 
 void DataSet::first() {
     requireActive();
     checkBrowseMode();
-    bof_ = true;
-    eof_ = rows_.empty();
-    if (!rows_.empty())
-        setCurrent(0);
+    setCurrent(rows_.empty() ? -1 : 0, true, rows_.empty());
 }
 
 void DataSet::last() {
     requireActive();
     checkBrowseMode();
-    eof_ = true;
-    bof_ = rows_.empty();
-    if (!rows_.empty())
-        setCurrent(recordCount() - 1);
+    setCurrent(recordCount() - 1, rows_.empty(), true);
 }
 
 void DataSet::next() {
     requireActive();
     checkBrowseMode();
-    if (rows_.empty() || current_ >= recordCount() - 1) {
-        eof_ = true;
-        return;
-    }
-    bof_ = eof_ = false;
-    setCurrent(current_ + 1);
+    if (rows_.empty() || current_ >= recordCount() - 1)
+        setCurrent(current_, bof_, true);
+    else
+        setCurrent(current_ + 1, false, false);
 }
 
 void DataSet::prior() {
     requireActive();
     checkBrowseMode();
-    if (rows_.empty() || current_ <= 0) {
-        bof_ = true;
-        return;
-    }
-    bof_ = eof_ = false;
-    setCurrent(current_ - 1);
+    if (rows_.empty() || current_ <= 0)
+        setCurrent(current_, true, eof_);
+    else
+        setCurrent(current_ - 1, false, false);
 }
 
 bool DataSet::locate(const QString& column, const QString& value, bool partialKey) {
@@ -523,8 +514,7 @@ bool DataSet::locate(const QString& column, const QString& value, bool partialKe
     }
     if (best < 0)
         return false;
-    bof_ = eof_ = false;
-    setCurrent(best);
+    setCurrent(best, false, false);
     return true;
 }
 
@@ -840,8 +830,7 @@ bool DataSet::gotoBookmark(const Bookmark& bookmark) {
         return false;
     for (int i = 0; i < recordCount(); ++i) {
         if (rows_[i].rowId == bookmark.rowId && (bookmark.rowId != 0 || i == bookmark.index)) {
-            bof_ = eof_ = false;
-            setCurrent(i);
+            setCurrent(i, false, false);
             return true;
         }
     }

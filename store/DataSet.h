@@ -202,7 +202,7 @@ private:
     void requireEditing() const;
     void readFields();
     void readRows();
-    void setCurrent(int index);
+    void setCurrent(int index, bool bof, bool eof);
     void setState(State state);
     void startInsert(int position);
     const Row& currentRow() const;
