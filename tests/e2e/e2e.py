@@ -230,7 +230,7 @@ def second_instance(session, animation):
 
     check(first.poll() is None, "the first instance ended")
     check(main in session.windows(first), "the first instance's window went")
-    check(not any(t == MAIN_TITLE for p, t in session.seen if p == second.pid),
+    check(not any(t.startswith(MAIN_TITLE) for p, t in session.seen if p == second.pid),
           "the second instance showed a main window")
     # The copy is replaced through a new file, so a rewrite would show as a new inode.
     again = os.stat(session.animation_copy)
@@ -246,7 +246,7 @@ def missing_database(session, animation):
     session.press(help_window, "Escape")
 
     check(session.wait_exit(program) != 0, "the program ended with exit code 0")
-    check(not any(t == MAIN_TITLE for p, t in session.seen), "a main window appeared")
+    check(not any(t.startswith(MAIN_TITLE) for p, t in session.seen), "a main window appeared")
     check(not os.path.exists(session.animation_copy), "an animation copy was written")
 
 
