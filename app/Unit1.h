@@ -1,0 +1,173 @@
+#pragma once
+
+#include "dbcontrols/Navigator.h"
+#include "platform/InstanceLock.h"
+
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTabWidget;
+class QToolButton;
+
+namespace hl {
+
+class DataSet;
+class DataSource;
+class Database;
+class DBEdit;
+class DBNavigator;
+class OpeningBanner;
+class ToolBarBox;
+
+// The main window: owner of the connection, the data sets, every tab and tool bar, and the one
+// dispatcher on the page index.
+class TfrmMain : public QWidget {
+    Q_OBJECT
+public:
+    // Pages of PageControl1.
+    enum Page { People = 0, Documents, Household, Diary, Privacy, GoogleSearch, ProgramInfo };
+
+    explicit TfrmMain(QWidget* parent = nullptr);
+    ~TfrmMain() override;
+
+    // Start-up before the window is shown. False when the program is to end: another instance
+    // runs, or the database could not be opened (both already told to the user).
+    bool FormCreate();
+    void FormShow();
+    void FormActivate();
+    // Asks before the window closes; true when closing may go on.
+    bool FormCloseQuery();
+    // Releases what the run holds. False, with the reason shown, when an edit could not be
+    // saved: the window then stays open.
+    bool FormClose();
+    void FormDestroy();
+    void FormResize();
+
+    void PageControl1Change();
+    void CenterInClient(QWidget* Obj, QWidget* ObjRef);
+    void ShowRecordCount();
+
+    void OKpasswordClick();
+    void btnPasswordClick();
+    void btnChangeClick();
+
+    void DBNavigator1Click(navigator::Button button);
+    void DBNavigator2Click(navigator::Button button);
+    void DBNavigator3Click(navigator::Button button);
+    void DBNavigator4Click(navigator::Button button);
+    void DBNavigator6Click(navigator::Button button);
+
+    // Makes a tab current as the program does: the tab change does not run.
+    void selectPageQuietly(int index);
+    // The picture the Privacy tab shows (44 closed padlock, 43 open padlock).
+    int privacyPicture() const { return privacyPicture_; }
+
+    // Tells whether the computer is online; replaced by tests.
+    std::function<bool()> connectionTest;
+
+    std::unique_ptr<Database> ADOConnection1;
+    DataSet* ADOTable1 = nullptr; // "Household Inventory"
+    DataSet* ADOTable2 = nullptr; // "People"
+    DataSet* ADOTable3 = nullptr; // "Diary"
+    DataSet* ADOTable4 = nullptr; // "Privacy"
+    DataSet* ADOTable5 = nullptr; // "Help"
+    DataSet* ADOTable6 = nullptr; // the open folder, "A" to "Z"
+    DataSource* DataSource1 = nullptr;
+    DataSource* DataSource2 = nullptr;
+    DataSource* DataSource3 = nullptr;
+    DataSource* DataSource4 = nullptr;
+    DataSource* DataSource5 = nullptr;
+    DataSource* DataSource6 = nullptr;
+
+    QTabWidget* PageControl1 = nullptr;
+    QWidget* tsPeople = nullptr;
+    QWidget* tsDoc = nullptr;
+    QWidget* tsHousehold = nullptr;
+    QWidget* tsDiary = nullptr;
+    QWidget* tsPrivacy = nullptr;
+    QWidget* tsGoogle = nullptr;
+    QWidget* tsHelp = nullptr;
+
+    DBNavigator* DBNavigator1 = nullptr;
+    DBNavigator* DBNavigator2 = nullptr;
+    DBNavigator* DBNavigator3 = nullptr;
+    DBNavigator* DBNavigator4 = nullptr;
+    DBNavigator* DBNavigator6 = nullptr;
+    DBNavigator* DBNavigator7 = nullptr;
+    QLineEdit* Edit1 = nullptr;
+    QLineEdit* Edit3 = nullptr;
+    QLineEdit* Edit4 = nullptr;
+    QLineEdit* Edit5 = nullptr;
+    QLineEdit* Edit6 = nullptr;
+    QLabel* Label30 = nullptr;
+
+    QWidget* bsSkinToolBarEx1 = nullptr;
+    ToolBarBox* AdvToolBar1 = nullptr;
+    ToolBarBox* AdvToolBar2 = nullptr;
+    ToolBarBox* AdvToolBar3 = nullptr;
+    ToolBarBox* AdvToolBar4 = nullptr;
+    ToolBarBox* AdvToolBar5 = nullptr;
+    ToolBarBox* AdvToolBar6 = nullptr;
+    ToolBarBox* AdvToolBar9 = nullptr;
+    QToolButton* ToolBarSeparator = nullptr;
+    QToolButton* SmoothButton1 = nullptr;
+    QComboBox* cmbFont = nullptr;
+    QComboBox* cmbFontSize = nullptr;
+
+    QGroupBox* Password = nullptr;
+    QLineEdit* txtPassword = nullptr;
+    QPushButton* OKpassword = nullptr;
+    QGroupBox* ChangePassword = nullptr;
+    QLineEdit* txtChange1 = nullptr;
+    QLineEdit* txtChange2 = nullptr;
+    QPushButton* btnChange = nullptr;
+    QPushButton* AdvGlowButton6 = nullptr;
+    QPushButton* btnPassword = nullptr;
+    DBEdit* DBEdit28 = nullptr;
+
+    OpeningBanner* Panel40 = nullptr;
+    // The calendar panel of the diary; shown and hidden with the diary's lock.
+    QWidget* pCalendar = nullptr;
+
+    // The last temporary file written beside the program, deleted at close.
+    QString TempFileName;
+
+protected:
+    bool event(QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void buildToolPanel();
+    void buildTabs();
+    void buildPasswordBoxes();
+    QWidget* buildBottomBar(QWidget* page, DBNavigator* navigator, QLineEdit* countBox,
+                            const QString& caption, QLabel** label = nullptr);
+    DBNavigator* makeNavigator(DataSource* source, const QString& name);
+    void openDataSets();
+    void closeDataSets();
+    void postPendingEdits();
+    QList<DataSet*> dataSetsInOrder() const;
+    void setEditingToolBarsEnabled(bool enabled);
+    void setPrivacyPicture(int picture);
+    QString storedPassword();
+    void lockPage(int index);
+    void prepareBanner();
+    void deleteFile(const QString& path);
+
+    InstanceLock instanceLock_{QStringLiteral("Hearthledger")};
+    bool quietTabChange_ = false;
+    bool shown_ = false;
+    int privacyPicture_ = 44;
+    QString animationCopy_;
+};
+
+} // namespace hl

@@ -1,0 +1,531 @@
+#include "app/ToolBarBox.h"
+#include "app/Unit1.h"
+#include "chrome/OpeningBanner.h"
+#include "dbcontrols/DBNavigator.h"
+#include "platform/InstanceLock.h"
+#include "store/DataSet.h"
+#include "store/Database.h"
+#include "store/ErrMsg.h"
+#include "store/PasswordHash.h"
+#include "tests/support/ScriptedPrompts.h"
+#include "tests/support/TestHome.h"
+
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTimer>
+#include <QToolButton>
+#include <QtTest>
+
+using namespace hl;
+using hl::test::ScopedPrompts;
+using hl::test::TestHome;
+using Button = navigator::Button;
+
+namespace {
+
+const QString kInitial = QStringLiteral("The initial password is: 7351928046");
+
+// The user picks a tab.
+void pick(TfrmMain& w, int index) {
+    w.PageControl1->setCurrentIndex(index);
+}
+
+void addPerson(DataSet& people, const QString& first) {
+    people.append();
+    people.fieldByName(QStringLiteral("First Name")).setAsString(first);
+    people.post();
+}
+
+} // namespace
+
+class TestMainWindow : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void startsOnPeopleWithEverythingOpen();
+    void tabSequences_data();
+    void tabSequences();
+    void googleSearchOffline();
+    void programInfoReadsNothing();
+    void centerInClient_data();
+    void centerInClient();
+    void layoutRulesAfterResize();
+    void countBoxes();
+    void unlock_data();
+    void unlock();
+    void initialPasswordMessageOnlyWhileUnchanged();
+    void passwordFromWhateverRowIsFirst();
+    void emptyDiaryTable();
+    void changeBoxChecks_data();
+    void changeBoxChecks();
+    void changeBoxStaysAcrossTabs();
+    void privacyPadlock();
+    void exitAnsweredNo();
+    void exitAnsweredYesPostsAndCleansUp();
+    void exitStaysOpenWhenAnEditCannotBeSaved();
+    void bannerFailureStillOpens();
+    void secondInstance();
+    void missingDatabase();
+
+private:
+    std::unique_ptr<TestHome> home_;
+    std::unique_ptr<ScopedPrompts> prompts_;
+    std::unique_ptr<TfrmMain> w_;
+    QTemporaryDir runtime_;
+};
+
+void TestMainWindow::initTestCase() {
+    // Locks and the animation copy stay private to this test.
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime_.path()));
+}
+
+void TestMainWindow::init() {
+    home_ = std::make_unique<TestHome>();
+    prompts_ = std::make_unique<ScopedPrompts>();
+    w_ = std::make_unique<TfrmMain>();
+    w_->connectionTest = [] { return false; };
+    QVERIFY(w_->FormCreate());
+    w_->show();
+    w_->FormActivate();
+}
+
+void TestMainWindow::cleanup() {
+    w_.reset();
+    prompts_.reset();
+    home_.reset();
+}
+
+void TestMainWindow::startsOnPeopleWithEverythingOpen() {
+    TfrmMain& w = *w_;
+    QCOMPARE(w.windowTitle(), QStringLiteral("Hearthledger 2.5"));
+    QCOMPARE(w.size(), QSize(784, 572));
+    QCOMPARE(w.minimumSize(), w.maximumSize());
+    QStringList captions;
+    for (int i = 0; i < w.PageControl1->count(); ++i)
+        captions.append(w.PageControl1->tabText(i));
+    QCOMPARE(captions, (QStringList{" People ", " Document Manager ", " Household Items ",
+                                    " Diary ", " Privacy ", "Google Search", " Program Info "}));
+    QCOMPARE(w.PageControl1->currentIndex(), 0);
+    for (DataSet* set :
+         {w.ADOTable1, w.ADOTable2, w.ADOTable3, w.ADOTable4, w.ADOTable5, w.ADOTable6})
+        QVERIFY2(set->isActive(), qPrintable(set->tableName()));
+    QCOMPARE(w.ADOTable6->tableName(), QStringLiteral("A"));
+    QVERIFY(!w.AdvToolBar3->isEnabled());
+    QVERIFY(w.AdvToolBar1->isEnabled());
+    QVERIFY(!w.SmoothButton1->isEnabled());
+    QVERIFY(w.Password->isHidden());
+    QCOMPARE(w.privacyPicture(), 44);
+    QVERIFY(w.cmbFont->findText(QStringLiteral("Default")) >= 0);
+    QVERIFY(w.Panel40->isVisible());
+    QVERIFY(QFile::exists(animationCopyPath()));
+    QCOMPARE(w.findChild<QToolButton*>(QStringLiteral("Bold"))->toolTip(), QStringLiteral("Bold"));
+    QCOMPARE(w.findChild<QToolButton*>(QStringLiteral("PageBreak"))->accessibleName(),
+             QStringLiteral("Page Break"));
+}
+
+void TestMainWindow::tabSequences_data() {
+    QTest::addColumn<QList<int>>("tabs");
+    QTest::addColumn<bool>("editingBars");
+    QTest::addColumn<bool>("mainBar");
+    QTest::addColumn<bool>("calendarButton");
+    QTest::addColumn<bool>("passwordBox");
+    QTest::addColumn<bool>("pageHidden");
+    QTest::newRow("People") << QList<int>{6, 0} << false << true << false << false << false;
+    QTest::newRow("Document Manager") << QList<int>{1} << false << true << false << false << false;
+    QTest::newRow("Household Items") << QList<int>{2} << false << true << false << false << false;
+    QTest::newRow("Diary") << QList<int>{3} << true << false << true << true << true;
+    QTest::newRow("Privacy after People")
+        << QList<int>{4} << false << true << false << true << true;
+    QTest::newRow("Privacy after Diary keeps the bars")
+        << QList<int>{3, 4} << true << false << true << true << true;
+    QTest::newRow("Diary after Privacy")
+        << QList<int>{4, 3} << true << false << true << true << true;
+    QTest::newRow("Household after Diary")
+        << QList<int>{3, 2} << false << true << false << false << false;
+    QTest::newRow("Program Info after Diary")
+        << QList<int>{3, 6} << false << true << false << false << false;
+}
+
+void TestMainWindow::tabSequences() {
+    QFETCH(QList<int>, tabs);
+    QFETCH(bool, editingBars);
+    QFETCH(bool, mainBar);
+    QFETCH(bool, calendarButton);
+    QFETCH(bool, passwordBox);
+    QFETCH(bool, pageHidden);
+    TfrmMain& w = *w_;
+    for (int tab : tabs)
+        pick(w, tab);
+    for (ToolBarBox* bar :
+         {w.AdvToolBar3, w.AdvToolBar9, w.AdvToolBar4, w.AdvToolBar2, w.AdvToolBar6})
+        QCOMPARE(bar->isEnabled(), editingBars);
+    QCOMPARE(w.AdvToolBar1->isEnabled(), mainBar);
+    QCOMPARE(w.SmoothButton1->isEnabled(), calendarButton);
+    QCOMPARE(w.Password->isVisible(), passwordBox);
+    QCOMPARE(w.PageControl1->currentWidget()->isHidden(), pageHidden);
+    QVERIFY(w.pCalendar->isHidden());
+    QCOMPARE(w.privacyPicture(), 44);
+    if (passwordBox)
+        QCOMPARE(w.Password->pos(), QPoint(300, 250));
+}
+
+void TestMainWindow::googleSearchOffline() {
+    TfrmMain& w = *w_;
+    addPerson(*w.ADOTable2, QStringLiteral("Ann"));
+    QCOMPARE(w.Edit1->text(), QStringLiteral("0"));
+    pick(w, 5);
+    QCOMPARE(
+        (*prompts_)->texts(QStringLiteral("message")),
+        QStringList{QStringLiteral("There is no internet connection for this option to work!")});
+    QCOMPARE(w.PageControl1->currentIndex(), 0);
+    // Returning to People is the program's change: the table is not read again.
+    QCOMPARE(w.Edit1->text(), QStringLiteral("0"));
+    QVERIFY(w.AdvToolBar1->isEnabled());
+
+    w.connectionTest = [] { return true; };
+    pick(w, 5);
+    QCOMPARE(w.PageControl1->currentIndex(), 5);
+    QCOMPARE((*prompts_)->shown.size(), size_t(1));
+}
+
+void TestMainWindow::programInfoReadsNothing() {
+    TfrmMain& w = *w_;
+    pick(w, 2);
+    const QStringList before{w.Edit1->text(), w.Edit3->text(), w.Edit4->text(), w.Edit5->text(),
+                             w.Edit6->text()};
+    addPerson(*w.ADOTable2, QStringLiteral("Bob"));
+    pick(w, 6);
+    w.ShowRecordCount();
+    QCOMPARE((QStringList{w.Edit1->text(), w.Edit3->text(), w.Edit4->text(), w.Edit5->text(),
+                          w.Edit6->text()}),
+             before);
+    QVERIFY(w.DBNavigator7->button(Button::Insert)->isHidden());
+    QVERIFY(!w.DBNavigator7->button(Button::First)->isHidden());
+}
+
+void TestMainWindow::centerInClient_data() {
+    QTest::addColumn<QSize>("box");
+    QTest::addColumn<QPoint>("place");
+    QTest::newRow("password box") << QSize(185, 73) << QPoint(300, 250);
+    QTest::newRow("289 x 304 group") << QSize(289, 304) << QPoint(248, 134);
+    QTest::newRow("odd sizes truncate") << QSize(185, 75) << QPoint(300, 249);
+    QTest::newRow("larger than the window") << QSize(900, 700) << QPoint(0, 0);
+    QTest::newRow("wider only") << QSize(900, 100) << QPoint(0, 236);
+}
+
+void TestMainWindow::centerInClient() {
+    QFETCH(QSize, box);
+    QFETCH(QPoint, place);
+    QWidget widget(w_.get());
+    widget.resize(box);
+    w_->CenterInClient(&widget, w_.get());
+    QCOMPARE(widget.pos(), place);
+}
+
+void TestMainWindow::layoutRulesAfterResize() {
+    TfrmMain& w = *w_;
+    for (QWidget* moved : std::initializer_list<QWidget*>{w.AdvToolBar1, w.AdvToolBar3,
+                                                          w.AdvToolBar5, w.Panel40, w.Edit1})
+        moved->move(7, 7);
+    QResizeEvent resize(w.size(), w.size());
+    QApplication::sendEvent(&w, &resize);
+    QCOMPARE(w.DBNavigator1->x(), 10);
+    QCOMPARE(w.Edit1->x(), w.DBNavigator1->width() + 20);
+    QCOMPARE(w.Label30->x(), w.Edit1->x());
+    const QList<QPair<QWidget*, QRect>> bars = {
+        {w.AdvToolBar1, QRect(675, 0, 110, 0)}, {w.AdvToolBar3, QRect(0, 0, 195, 0)},
+        {w.AdvToolBar9, QRect(200, 0, 125, 0)}, {w.AdvToolBar4, QRect(330, 0, 120, 0)},
+        {w.AdvToolBar2, QRect(455, 0, 80, 0)},  {w.AdvToolBar5, QRect(675, 35, 110, 0)},
+        {w.AdvToolBar6, QRect(540, 0, 130, 0)},
+    };
+    for (const auto& [bar, want] : bars) {
+        QCOMPARE(bar->pos(), want.topLeft());
+        QCOMPARE(bar->width(), want.width());
+    }
+    QCOMPARE(w.ToolBarSeparator->width(), 40);
+    QCOMPARE(w.pCalendar->pos(), QPoint(505, 130));
+    QCOMPARE(w.Panel40->geometry(), QRect(100, 150, 460, 190));
+}
+
+void TestMainWindow::countBoxes() {
+    TfrmMain& w = *w_;
+    QCOMPARE(w.Edit1->text(), QStringLiteral("0"));
+    w.DBNavigator1->press(Button::Insert);
+    w.ADOTable2->fieldByName(QStringLiteral("First Name")).setAsString(QStringLiteral("Ann"));
+    w.DBNavigator1->press(Button::Post);
+    QCOMPARE(w.Edit1->text(), QStringLiteral("0"));
+    w.DBNavigator1->press(Button::Refresh);
+    QCOMPARE(w.Edit1->text(), QStringLiteral("1"));
+
+    addPerson(*w.ADOTable2, QStringLiteral("Bob"));
+    w.FormActivate();
+    QCOMPARE(w.Edit1->text(), QStringLiteral("2"));
+
+    pick(w, 3);
+    QCOMPARE(w.Edit5->text(), QStringLiteral("1"));
+    pick(w, 2);
+    QCOMPARE(w.Edit3->text(), QStringLiteral("0"));
+}
+
+void TestMainWindow::unlock_data() {
+    QTest::addColumn<int>("tab");
+    QTest::addColumn<QString>("entry");
+    QTest::addColumn<bool>("unlocked");
+    QTest::newRow("diary, right") << 3 << "7351928046" << true;
+    QTest::newRow("privacy, right") << 4 << "7351928046" << true;
+    QTest::newRow("trailing space") << 3 << "7351928046 " << false;
+    QTest::newRow("shorter") << 4 << "735192804" << false;
+    QTest::newRow("empty") << 3 << "" << false;
+}
+
+void TestMainWindow::unlock() {
+    QFETCH(int, tab);
+    QFETCH(QString, entry);
+    QFETCH(bool, unlocked);
+    TfrmMain& w = *w_;
+    pick(w, tab);
+    QWidget* page = w.PageControl1->widget(tab);
+    QVERIFY(page->isHidden());
+    w.txtPassword->setText(entry);
+    QTest::keyClick(w.txtPassword, Qt::Key_Return);
+    QCOMPARE(page->isHidden(), !unlocked);
+    QCOMPARE(w.Password->isHidden(), unlocked);
+    const QStringList messages = (*prompts_)->texts(QStringLiteral("message"));
+    QCOMPARE(messages.first(), kInitial);
+    QCOMPARE(messages.contains(QStringLiteral("Wrong password .....")), !unlocked);
+    if (!unlocked)
+        QCOMPARE(w.txtPassword->text(), entry);
+    QCOMPARE(w.pCalendar->isVisible(), unlocked && tab == 3);
+}
+
+void TestMainWindow::initialPasswordMessageOnlyWhileUnchanged() {
+    TfrmMain& w = *w_;
+    pick(w, 3);
+    w.btnPasswordClick();
+    w.txtChange1->setText(QStringLiteral("Secret"));
+    w.txtChange2->setText(QStringLiteral("Secret"));
+    QTest::keyClick(w.txtChange2, Qt::Key_Return);
+    QVERIFY(w.ChangePassword->isHidden());
+    const QString stored = w.ADOTable3->fieldByName(QStringLiteral("Password")).asString();
+    QVERIFY(!stored.contains(QLatin1String("Secret")));
+    QVERIFY(verifyPassword(stored, QStringLiteral("Secret")));
+
+    (*prompts_)->shown.clear();
+    pick(w, 0);
+    pick(w, 4);
+    QVERIFY((*prompts_)->shown.empty());
+    w.txtPassword->setText(QStringLiteral("secret"));
+    w.OKpasswordClick();
+    QVERIFY(w.tsPrivacy->isHidden());
+    w.txtPassword->setText(QStringLiteral("Secret"));
+    w.OKpasswordClick();
+    QVERIFY(!w.tsPrivacy->isHidden());
+}
+
+void TestMainWindow::passwordFromWhateverRowIsFirst() {
+    TfrmMain& w = *w_;
+    w.ADOTable3->append();
+    w.ADOTable3->fieldByName(QStringLiteral("PageTitle"))
+        .setAsString(QStringLiteral("Second page"));
+    w.ADOTable3->post();
+    w.ADOTable3->first();
+    w.ADOTable3->remove();
+    pick(w, 3);
+    QVERIFY(!(*prompts_)->texts().contains(kInitial));
+    w.txtPassword->clear();
+    w.OKpasswordClick();
+    QVERIFY(!w.tsDiary->isHidden());
+}
+
+void TestMainWindow::emptyDiaryTable() {
+    TfrmMain& w = *w_;
+    w.ADOTable3->first();
+    w.ADOTable3->remove();
+    pick(w, 3);
+    w.OKpasswordClick();
+    QVERIFY(!w.tsDiary->isHidden());
+    w.btnPasswordClick();
+    w.txtChange1->setText(QStringLiteral("new one"));
+    w.txtChange2->setText(QStringLiteral("new one"));
+    w.btnChangeClick();
+    QCOMPARE(w.ADOTable3->recordCount(), 1);
+    QVERIFY(verifyPassword(w.ADOTable3->fieldByName(QStringLiteral("Password")).asString(),
+                           QStringLiteral("new one")));
+}
+
+void TestMainWindow::changeBoxChecks_data() {
+    QTest::addColumn<QString>("first");
+    QTest::addColumn<QString>("second");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("blank") << ""
+                           << ""
+                           << "Password cannot be blank";
+    QTest::newRow("blank first only") << ""
+                                      << "x"
+                                      << "Password cannot be blank";
+    QTest::newRow("differ") << "abc"
+                            << "abd"
+                            << "Typo... They do not match.";
+    QTest::newRow("differ in case") << "abc"
+                                    << "ABC"
+                                    << "Typo... They do not match.";
+}
+
+void TestMainWindow::changeBoxChecks() {
+    QFETCH(QString, first);
+    QFETCH(QString, second);
+    QFETCH(QString, message);
+    TfrmMain& w = *w_;
+    w.btnPasswordClick();
+    QVERIFY(w.ChangePassword->isVisible());
+    QCOMPARE(w.ChangePassword->pos(), QPoint(248, 226));
+    w.txtChange1->setText(first);
+    w.txtChange2->setText(second);
+    w.btnChange->click();
+    QCOMPARE((*prompts_)->texts(QStringLiteral("message")), QStringList{message});
+    QVERIFY(w.ChangePassword->isVisible());
+    QVERIFY(verifyPassword(w.ADOTable3->fieldByName(QStringLiteral("Password")).asString(),
+                           QStringLiteral("7351928046")));
+}
+
+void TestMainWindow::changeBoxStaysAcrossTabs() {
+    TfrmMain& w = *w_;
+    w.ADOTable3->append();
+    w.ADOTable3->fieldByName(QStringLiteral("PageTitle")).setAsString(QStringLiteral("Page two"));
+    w.ADOTable3->post();
+    w.ADOTable3->last();
+    w.ADOTable3->fieldByName(QStringLiteral("PageTitle"))
+        .setAsString(QStringLiteral("Edited, not posted"));
+    w.btnPasswordClick();
+    pick(w, 2);
+    QVERIFY(w.ChangePassword->isVisible());
+    w.txtChange1->setText(QStringLiteral("pw"));
+    w.txtChange2->setText(QStringLiteral("pw"));
+    w.btnChangeClick();
+    QCOMPARE(w.ADOTable3->recordIndex(), 1);
+    QCOMPARE(w.ADOTable3->fieldByName(QStringLiteral("PageTitle")).asString(),
+             QStringLiteral("Edited, not posted"));
+    w.ADOTable3->first();
+    QVERIFY(verifyPassword(w.ADOTable3->fieldByName(QStringLiteral("Password")).asString(),
+                           QStringLiteral("pw")));
+}
+
+void TestMainWindow::privacyPadlock() {
+    TfrmMain& w = *w_;
+    pick(w, 4);
+    w.txtPassword->setText(QStringLiteral("7351928046"));
+    w.OKpasswordClick();
+    QCOMPARE(w.privacyPicture(), 43);
+    pick(w, 0);
+    QCOMPARE(w.privacyPicture(), 44);
+    pick(w, 4);
+    QVERIFY(w.tsPrivacy->isHidden());
+}
+
+void TestMainWindow::exitAnsweredNo() {
+    TfrmMain& w = *w_;
+    (*prompts_)->answer(false);
+    QVERIFY(!w.close());
+    QCOMPARE((*prompts_)->texts(QStringLiteral("question")),
+             QStringList{QStringLiteral("Are you sure to Exit Hearthledger?")});
+    QVERIFY(w.isVisible());
+    QVERIFY(w.ADOTable2->isActive());
+    QVERIFY(QFile::exists(animationCopyPath()));
+}
+
+void TestMainWindow::exitAnsweredYesPostsAndCleansUp() {
+    TfrmMain& w = *w_;
+    QTemporaryFile temp(home_->path() + QStringLiteral("/Pic.XXXXXX.bmp"));
+    QVERIFY(temp.open());
+    temp.setAutoRemove(false);
+    w.TempFileName = temp.fileName();
+    pick(w, 3);
+    w.ADOTable3->first();
+    w.ADOTable3->fieldByName(QStringLiteral("PageTitle"))
+        .setAsString(QStringLiteral("Typed before exit"));
+    (*prompts_)->answer(true);
+    QVERIFY(w.close());
+    QVERIFY(!w.ADOTable2->isActive());
+    QVERIFY(!QFile::exists(animationCopyPath()));
+    QVERIFY(!QFile::exists(temp.fileName()));
+    const auto db = home_->open();
+    DataSet diary(db.get(), QStringLiteral("Diary"));
+    diary.open();
+    QCOMPARE(diary.fieldByName(QStringLiteral("PageTitle")).asString(),
+             QStringLiteral("Typed before exit"));
+}
+
+void TestMainWindow::exitStaysOpenWhenAnEditCannotBeSaved() {
+    TfrmMain& w = *w_;
+    addPerson(*w.ADOTable2, QStringLiteral("Ann"));
+    w.ADOTable2->fieldByName(QStringLiteral("Title")).setAsString(QStringLiteral("Professor"));
+    (*prompts_)->answer(true);
+    QVERIFY(!w.close());
+    QCOMPARE((*prompts_)->texts(QStringLiteral("error")).size(), 1);
+    QVERIFY((*prompts_)->texts(QStringLiteral("error")).first().contains(QLatin1String("Title")));
+    QVERIFY(w.isVisible());
+    QCOMPARE(w.ADOTable2->state(), DataSet::State::Edit);
+    QVERIFY(QFile::exists(animationCopyPath()));
+}
+
+void TestMainWindow::bannerFailureStillOpens() {
+    w_.reset();
+    QFile::remove(animationCopyPath());
+    QVERIFY(QDir().mkpath(animationCopyPath() + QStringLiteral("/blocked")));
+    (*prompts_)->shown.clear();
+    TfrmMain w;
+    QVERIFY(w.FormCreate());
+    QDir(animationCopyPath()).removeRecursively();
+    QCOMPARE((*prompts_)->texts(QStringLiteral("error")).size(), 1);
+    QVERIFY((*prompts_)->texts(QStringLiteral("error")).first().contains(animationCopyPath()));
+    w.show();
+    w.FormActivate();
+    QVERIFY(w.ADOTable2->isActive());
+    QVERIFY(w.Panel40->isVisible());
+    w.Panel40->imScreenClick();
+    QVERIFY(w.Panel40->isHidden());
+}
+
+void TestMainWindow::secondInstance() {
+    // The window of init() holds the lock, as a first instance would.
+    (*prompts_)->shown.clear();
+    TfrmMain second;
+    QVERIFY(!second.FormCreate());
+    QCOMPARE((*prompts_)->texts(), QStringList{QStringLiteral("This program is already running.")});
+    QVERIFY(!second.ADOConnection1);
+    QVERIFY(w_->ADOTable2->isActive());
+}
+
+void TestMainWindow::missingDatabase() {
+    w_.reset();
+    QFile::remove(home_->databasePath());
+    (*prompts_)->shown.clear();
+    QString helpCaption;
+    QStringList helpLines;
+    QTimer::singleShot(0, this, [&] {
+        if (auto* help = qobject_cast<TfError*>(QApplication::activeModalWidget())) {
+            helpCaption = help->windowTitle();
+            helpLines = help->Memo1->toPlainText().split(QLatin1Char('\n'));
+            help->close();
+        }
+    });
+    TfrmMain w;
+    QVERIFY(!w.FormCreate());
+    QCOMPARE((*prompts_)->texts().size(), 1);
+    QVERIFY((*prompts_)->texts().first().contains(QLatin1String("Could not find file")));
+    QCOMPARE(helpCaption, QStringLiteral("Error Message"));
+    QCOMPARE(helpLines.size(), 21);
+    QCOMPARE(helpLines.at(4), QStringLiteral("     need permission to view its data.\""));
+    QVERIFY(!QFile::exists(home_->databasePath()));
+}
+
+QTEST_MAIN(TestMainWindow)
+#include "tst_mainwindow.moc"
