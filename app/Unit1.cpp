@@ -449,19 +449,20 @@ void TfrmMain::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     if (!shown_) {
         shown_ = true;
-        if (const QScreen* screen = this->screen()) {
-            QRect frame(QPoint(), size());
-            frame.moveCenter(screen->availableGeometry().center());
-            move(frame.topLeft());
-        }
-        FormShow();
+        runUserAction([this] { FormShow(); });
         // The first activation follows the showing at once, also where no window manager
         // activates the window.
         runUserAction([this] { FormActivate(); });
     }
 }
 
-void TfrmMain::FormShow() {}
+void TfrmMain::FormShow() {
+    if (const QScreen* screen = this->screen()) {
+        QRect frame(QPoint(), size());
+        frame.moveCenter(screen->availableGeometry().center());
+        move(frame.topLeft());
+    }
+}
 
 bool TfrmMain::event(QEvent* event) {
     if (event->type() == QEvent::WindowActivate)

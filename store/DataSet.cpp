@@ -20,11 +20,6 @@ namespace {
 // Large values move between file and database in pieces of this size, so memory stays flat.
 constexpr qint64 kChunk = 1 << 20;
 
-QString quoted(const QString& identifier) {
-    return QLatin1Char('"') +
-           QString(identifier).replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
-}
-
 // A prepared statement that is finalized however the scope ends.
 class Statement {
 public:
@@ -324,7 +319,7 @@ void DataSet::setTableName(const QString& name) {
 }
 
 QString DataSet::quotedTable() const {
-    return quoted(table_);
+    return quoteIdentifier(table_);
 }
 
 void DataSet::requireActive() const {
@@ -386,8 +381,9 @@ void DataSet::readRows() {
     QStringList columns{QStringLiteral("rowid")};
     for (const auto& field : fields_) {
         // Binary columns stay in the database; the snapshot keeps their size only.
-        columns.append(field->isBinary() ? QStringLiteral("length(%1)").arg(quoted(field->name()))
-                                         : quoted(field->name()));
+        columns.append(field->isBinary()
+                           ? QStringLiteral("length(%1)").arg(quoteIdentifier(field->name()))
+                           : quoteIdentifier(field->name()));
     }
     Statement select(*db_, QStringLiteral("SELECT %1 FROM %2 ORDER BY rowid")
                                .arg(columns.join(QLatin1Char(',')), quotedTable()));
@@ -660,7 +656,7 @@ void DataSet::writeRecord(const std::vector<QVariant>& storage) {
         const int i = field->index();
         const bool blobChanged = field->isBinary() && blobs_[i].kind != BlobSource::Kind::None;
         if ((changed_[i] && !field->isBinary() && !field->isReadOnly()) || blobChanged) {
-            columns.append(quoted(field->name()));
+            columns.append(quoteIdentifier(field->name()));
             bound.push_back(i);
         }
     }

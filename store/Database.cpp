@@ -26,6 +26,11 @@ int applyKey(sqlite3* db, const QByteArray& key) {
     return sqlite3_exec(db, kCipherPageSize, nullptr, nullptr, nullptr);
 }
 
+QString quoteIdentifier(const QString& name) {
+    return QLatin1Char('"') + QString(name).replace(QLatin1Char('"'), QStringLiteral("\"\"")) +
+           QLatin1Char('"');
+}
+
 QString sqliteErrorText(int code) {
     return QString::fromUtf8(sqlite3_errstr(code));
 }

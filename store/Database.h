@@ -49,6 +49,9 @@ private:
 // Must come before the first access to the file.
 int applyKey(sqlite3* db, const QByteArray& key);
 
+// A table or column name quoted for SQL, whatever characters it holds.
+QString quoteIdentifier(const QString& name);
+
 // The text of an SQLite result code, for errors that have no connection to ask.
 QString sqliteErrorText(int code);
 

@@ -16,25 +16,20 @@ namespace hl {
 
 namespace {
 
-QString quoted(const QString& identifier) {
-    return QLatin1Char('"') +
-           QString(identifier).replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
-}
-
 QString createTable(const QString& table, const QList<FieldDef>& fields) {
     // Binary columns go last in the row, so reading the other columns of a record never
     // walks through a stored picture or file.
     QStringList columns;
     for (const auto& field : fields) {
         if (field.kind != FieldKind::Binary)
-            columns.append(quoted(field.name) + QLatin1Char(' ') + declaredTypeFor(field));
+            columns.append(quoteIdentifier(field.name) + QLatin1Char(' ') + declaredTypeFor(field));
     }
     for (const auto& field : fields) {
         if (field.kind == FieldKind::Binary)
-            columns.append(quoted(field.name) + QLatin1Char(' ') + declaredTypeFor(field));
+            columns.append(quoteIdentifier(field.name) + QLatin1Char(' ') + declaredTypeFor(field));
     }
     return QStringLiteral("CREATE TABLE %1 (%2)")
-        .arg(quoted(table), columns.join(QStringLiteral(", ")));
+        .arg(quoteIdentifier(table), columns.join(QStringLiteral(", ")));
 }
 
 class Connection {
