@@ -6,6 +6,7 @@
 #include <QSvgRenderer>
 #include <QTextDocument>
 #include <QUrl>
+#include <algorithm>
 #include <atomic>
 #include <cstdlib>
 #include <cstring>
@@ -45,6 +46,52 @@ bool looksLikeWmf(const QByteArray& d) {
     return d.size() >= 18 && (d[0] == 1 || d[0] == 2) && d[1] == 0 && d[2] == 9 && d[3] == 0;
 }
 
+quint16 le16(const QByteArray& d, qsizetype at) {
+    return static_cast<quint16>(static_cast<unsigned char>(d[at]) |
+                                static_cast<unsigned char>(d[at + 1]) << 8);
+}
+
+// The metafile libraries trust the sizes in a file and allocate by them: only metafiles whose
+// header and records agree with the bytes there are handed over.
+constexpr quint32 kMaxMetafileObjects = 4096;
+
+bool saneWmf(const QByteArray& d) {
+    const int start = le32(d, 0) == 0x9AC6CDD7 ? 22 : 0;
+    if (d.size() < start + 18)
+        return false;
+    const quint16 version = le16(d, start + 4);
+    const quint32 objects = le16(d, start + 10);
+    const quint32 maxRecord = le32(d, start + 12);
+    if ((version != 0x0100 && version != 0x0300) || objects > kMaxMetafileObjects)
+        return false;
+    quint32 largest = 0;
+    for (qsizetype at = start + 18; at + 6 <= d.size();) {
+        const quint32 words = le32(d, static_cast<int>(at));
+        if (words < 3 || words > static_cast<quint32>((d.size() - at) / 2))
+            return false;
+        largest = std::max(largest, words);
+        if (le16(d, at + 4) == 0)
+            return maxRecord <= largest; // the end record
+        at += static_cast<qsizetype>(words) * 2;
+    }
+    return false;
+}
+
+bool saneEmf(const QByteArray& d) {
+    if (le32(d, 48) > static_cast<quint32>(d.size()) || le16(d, 56) > kMaxMetafileObjects)
+        return false;
+    for (qsizetype at = 0; at + 8 <= d.size();) {
+        const quint32 type = le32(d, static_cast<int>(at));
+        const quint32 size = le32(d, static_cast<int>(at + 4));
+        if (size < 8 || size % 4 != 0 || size > static_cast<quint32>(d.size() - at))
+            return false;
+        if (type == 14)
+            return true; // the end record
+        at += size;
+    }
+    return false;
+}
+
 QByteArray wmfToSvg(const QByteArray& data) {
     wmfAPI* api = nullptr;
     wmfAPI_Options options;
@@ -70,8 +117,8 @@ QByteArray wmfToSvg(const QByteArray& data) {
         unsigned int width = 0;
         unsigned int height = 0;
         wmf_display_size(api, &width, &height, 96, 96);
-        device->width = std::min(width, 1u << 14);
-        device->height = std::min(height, 1u << 14);
+        device->width = std::min(width, static_cast<unsigned int>(kMaxRenderSide));
+        device->height = std::min(height, static_cast<unsigned int>(kMaxRenderSide));
         const bool played = wmf_play(api, 0, &bbox) == wmf_E_None;
         char* buffer = nullptr;
         unsigned long length = 0;
@@ -128,9 +175,9 @@ PictureKind pictureKindOf(const QByteArray& d) {
 
 QImage renderMetafile(PictureKind kind, const QByteArray& data, QSize size) {
     QByteArray svg;
-    if (kind == PictureKind::Wmf && looksLikeWmf(data))
+    if (kind == PictureKind::Wmf && looksLikeWmf(data) && saneWmf(data))
         svg = wmfToSvg(data);
-    else if (kind == PictureKind::Emf && looksLikeEmf(data))
+    else if (kind == PictureKind::Emf && looksLikeEmf(data) && saneEmf(data))
         svg = emfToSvg(data);
     if (svg.isEmpty())
         return {};

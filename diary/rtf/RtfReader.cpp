@@ -13,6 +13,7 @@
 #include <QTextList>
 #include <QTextTable>
 #include <algorithm>
+#include <array>
 #include <functional>
 #include <map>
 #include <memory>
@@ -982,11 +983,10 @@ private:
 
     // The paragraph under way and the tables it may sit in.
     Paragraph para_;
-    QString pending_;
-    QTextCharFormat pendingFormat_;
-    bool pendingHasFormat_ = false;
     bool nextPageBreak_ = false;
     std::unordered_map<CharState, QTextCharFormat, CharStateHash> formatCache_;
+    ParaStyle lastParaStyle_;
+    QTextBlockFormat lastBlockFormat_;
     std::vector<Table> tables_;     // open tables, outermost first
     std::map<int, RowDef> rowDefs_; // by nesting depth
     int cellBudget_ = 0;
@@ -1080,8 +1080,12 @@ QTextBlockFormat Reader::blockFormatOf(const ParaState& p) {
                             &style.borderRight};
     for (int i = 0; i < 4; ++i)
         sides[i]->color = colorAt(colors_, p.borderColor[static_cast<size_t>(i)]);
-    const int no = table_.paraStyleFor(style);
-    QTextBlockFormat format = blockFormatFor(table_, no);
+    // Paragraphs in a row mostly share their format.
+    if (!lastBlockFormat_.isValid() || !style.sameFormat(lastParaStyle_)) {
+        lastBlockFormat_ = blockFormatFor(table_, table_.paraStyleFor(style));
+        lastParaStyle_ = style;
+    }
+    QTextBlockFormat format = lastBlockFormat_;
     if (p.pageBreakBefore || nextPageBreak_)
         format.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
     return format;
@@ -2316,23 +2320,32 @@ ReadResult Reader::run(std::string_view input, QTextCursor cursor, bool replacin
             const Dest dest = state().dest;
             if (dest == Dest::Picture) {
                 // Hex digits, with any white space between them.
+                static const auto hex = [] {
+                    std::array<signed char, 256> table{};
+                    table.fill(-1);
+                    for (int i = 0; i < 10; ++i)
+                        table[static_cast<size_t>('0' + i)] = static_cast<signed char>(i);
+                    for (int i = 0; i < 6; ++i) {
+                        table[static_cast<size_t>('a' + i)] = static_cast<signed char>(10 + i);
+                        table[static_cast<size_t>('A' + i)] = static_cast<signed char>(10 + i);
+                    }
+                    return table;
+                }();
+                const qsizetype at = pictData_.size();
+                pictData_.resize(at + static_cast<qsizetype>(t.text.size() / 2 + 1));
+                char* out = pictData_.data() + at;
                 for (const char ch : t.text) {
-                    int v;
-                    if (ch >= '0' && ch <= '9')
-                        v = ch - '0';
-                    else if (ch >= 'a' && ch <= 'f')
-                        v = ch - 'a' + 10;
-                    else if (ch >= 'A' && ch <= 'F')
-                        v = ch - 'A' + 10;
-                    else
+                    const int v = hex[static_cast<unsigned char>(ch)];
+                    if (v < 0)
                         continue;
                     if (pictNibble_ < 0) {
                         pictNibble_ = v;
                     } else {
-                        pictData_.append(static_cast<char>(pictNibble_ << 4 | v));
+                        *out++ = static_cast<char>(pictNibble_ << 4 | v);
                         pictNibble_ = -1;
                     }
                 }
+                pictData_.resize(out - pictData_.constData());
                 break;
             }
             if (dest == Dest::FontTable) {
@@ -2400,12 +2413,17 @@ ReadResult Reader::run(std::string_view input, QTextCursor cursor, bool replacin
 
 ReadResult readRtf(QByteArrayView rtf, QTextDocument& document, StyleTable& table) {
     document.clear();
+    // A document read whole has nothing to undo; recording every insertion would only cost.
+    const bool undo = document.isUndoRedoEnabled();
+    document.setUndoRedoEnabled(false);
     Reader reader(table, document);
     QTextCursor cursor(&document);
+    // One edit block: the layout hears of the change once.
     cursor.beginEditBlock();
     ReadResult result =
         reader.run(std::string_view(rtf.data(), static_cast<size_t>(rtf.size())), cursor, true);
     cursor.endEditBlock();
+    document.setUndoRedoEnabled(undo);
     setDocumentParameters(document, result.parameters);
     return result;
 }

@@ -5,7 +5,9 @@
 #include "diary/rtf/CodePage.h"
 
 #include <QBuffer>
+#include <QHash>
 #include <QImageReader>
+#include <QSet>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextFrame>
@@ -61,6 +63,14 @@ private:
     std::map<int, int> paraStyles_; // table number -> number in the style sheet
     std::map<int, int> textStyles_;
     std::map<const QTextList*, int> lists_;
+    // A run's control words by the format's index in the document: formats repeat a lot.
+    struct RunProps {
+        QByteArray words;
+        int charset = 1;
+    };
+    const RunProps& runProps(int formatIndex, const QTextCharFormat& format);
+    QHash<int, RunProps> runs_;
+    QHash<int, QByteArray> paraWords_;
     int textWidth_ = 0;
 };
 
@@ -91,6 +101,7 @@ int Writer::colorIndex(const QColor& color) {
 void Writer::collect() {
     fontIndex(QStringLiteral("Arial"), 1);
     std::set<int> para, text;
+    QSet<int> seen; // format indexes already noted
     for (QTextBlock block = doc_.begin(); block.isValid(); block = block.next()) {
         const QTextBlockFormat bf = block.blockFormat();
         const ParaStyle ps = paraStyleOf(bf);
@@ -112,7 +123,10 @@ void Writer::collect() {
         };
         noteChar(block.charFormat());
         for (auto it = block.begin(); !it.atEnd(); ++it)
-            noteChar(it.fragment().charFormat());
+            if (!seen.contains(it.fragment().charFormatIndex())) {
+                seen.insert(it.fragment().charFormatIndex());
+                noteChar(it.fragment().charFormat());
+            }
     }
     // Colours and fonts of the style sheet and the tables.
     for (const int no : para) {
@@ -158,9 +172,25 @@ void Writer::writeText(QStringView text, int charset) {
     for (qsizetype i = 0; i < text.size(); ++i) {
         const char16_t c = text[i].unicode();
         if (c >= 0x20 && c < 0x80) {
-            if (c == '\\' || c == '{' || c == '}')
+            if (c == '\\' || c == '{' || c == '}') {
                 out_.append('\\');
-            out_.append(static_cast<char>(c));
+                out_.append(static_cast<char>(c));
+                continue;
+            }
+            // A run of plain ASCII goes in at once.
+            qsizetype end = i + 1;
+            while (end < text.size()) {
+                const char16_t d = text[end].unicode();
+                if (d < 0x20 || d >= 0x80 || d == '\\' || d == '{' || d == '}')
+                    break;
+                ++end;
+            }
+            const qsizetype at = out_.size();
+            out_.resize(at + (end - i));
+            char* p = out_.data() + at;
+            for (qsizetype k = i; k < end; ++k)
+                *p++ = static_cast<char>(text[k].unicode());
+            i = end - 1;
             continue;
         }
         switch (c) {
@@ -221,6 +251,18 @@ void Writer::writeBorder(const BorderLine& b) {
         num("brdrcf", colorIndex(b.color));
     if (b.spaceTwips)
         num("brsp", b.spaceTwips);
+}
+
+const Writer::RunProps& Writer::runProps(int formatIndex, const QTextCharFormat& format) {
+    auto it = runs_.find(formatIndex);
+    if (it != runs_.end())
+        return *it;
+    QByteArray body = std::move(out_);
+    out_ = QByteArray();
+    writeCharProps(format);
+    RunProps props{std::move(out_), textStyleOf(format).charset};
+    out_ = std::move(body);
+    return *runs_.insert(formatIndex, std::move(props));
 }
 
 void Writer::writeCharProps(const QTextCharFormat& format) {
@@ -420,12 +462,8 @@ void Writer::writePicture(const QTextImageFormat& format) {
 
 void Writer::writeParagraph(const QTextBlock& block, int depth, const char* ending) {
     const QTextBlockFormat bf = block.blockFormat();
-    ParaStyle ps = paraStyleOf(bf);
-    const bool rule = bf.hasProperty(QTextFormat::BlockTrailingHorizontalRulerWidth);
-    if (rule && block.length() <= 1 && ps.borderBottom.widthTwips == 0) {
-        ps.borderBottom.widthTwips = 15;
-        ps.borderBottom.style = BorderLine::Single;
-    }
+    const bool rule =
+        bf.hasProperty(QTextFormat::BlockTrailingHorizontalRulerWidth) && block.length() <= 1;
     word("pard");
     word("plain");
     if (depth > 0) {
@@ -435,7 +473,22 @@ void Writer::writeParagraph(const QTextBlock& block, int depth, const char* endi
     }
     if (bf.pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore)
         word("pagebb");
-    writeParaProps(bf, ps);
+    // A paragraph's control words by its format's index in the document: formats repeat.
+    const int key = block.blockFormatIndex() * 2 + (rule ? 1 : 0);
+    auto words = paraWords_.find(key);
+    if (words == paraWords_.end()) {
+        ParaStyle ps = paraStyleOf(bf);
+        if (rule && ps.borderBottom.widthTwips == 0) {
+            ps.borderBottom.widthTwips = 15;
+            ps.borderBottom.style = BorderLine::Single;
+        }
+        QByteArray body = std::move(out_);
+        out_ = QByteArray();
+        writeParaProps(bf, ps);
+        words = paraWords_.insert(key, std::move(out_));
+        out_ = std::move(body);
+    }
+    out_.append(*words);
     if (QTextList* list = block.textList()) {
         const int level = std::max(0, std::min(list->format().indent() - 1, 8));
         num("ls", lists_[list]);
@@ -488,9 +541,10 @@ void Writer::writeParagraph(const QTextBlock& block, int depth, const char* endi
             }
             continue;
         }
+        const RunProps& props = runProps(fragment.charFormatIndex(), cf);
         out_.append('{');
-        writeCharProps(cf);
-        writeText(fragment.text(), textStyleOf(cf).charset);
+        out_.append(props.words);
+        writeText(fragment.text(), props.charset);
         out_.append('}');
     }
     closeLink();

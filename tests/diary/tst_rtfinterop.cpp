@@ -113,6 +113,32 @@ private slots:
         QCOMPARE(words(text), words(expected_[2]));
     }
 
+    // unrtf reads no Unicode: it shows the ANSI stand-ins and the plain ASCII words.
+    void unrtfReadsTheAsciiText() {
+        const QString unrtf = QStandardPaths::findExecutable(QStringLiteral("unrtf"));
+        if (unrtf.isEmpty())
+            QSKIP("unrtf is not installed (scripts/install-deps.sh test installs it)");
+        StyleTable table;
+        QTextDocument doc;
+        rtf::readRtf("{\\rtf1 {\\b Bold} words and {\\i italic} caf\\u233\\'e9 text\\par "
+                     "Second paragraph, \\u1071\\'3f Cyrillic\\par}",
+                     doc, table);
+        const QString path = dir_.filePath(QStringLiteral("ascii.rtf"));
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(rtf::writeRtf(doc, table));
+        f.close();
+        QString text = run(unrtf, {"--text", path});
+        text.remove(QRegularExpression(QStringLiteral("^(###|-----)[^\\n]*\\n"),
+                                       QRegularExpression::MultilineOption));
+        const QRegularExpression ascii(QStringLiteral("[A-Za-z]+"));
+        QStringList seen;
+        for (auto it = ascii.globalMatch(text); it.hasNext();)
+            seen.append(it.next().captured());
+        QCOMPARE(seen.join(QLatin1Char(' ')),
+                 QStringLiteral("Bold words and italic caf text Second paragraph Cyrillic"));
+    }
+
     void commandLineTool() {
         const QString tool =
             qEnvironmentVariable("HL_BINARY_DIR") + QStringLiteral("/hearthledger-rtf");
