@@ -7,6 +7,7 @@
 #include "dbcontrols/DBNavigator.h"
 #include "dbcontrols/DataSource.h"
 #include "dbcontrols/UserAction.h"
+#include "documents/DocumentPage.h"
 #include "platform/Connectivity.h"
 #include "platform/Prompts.h"
 #include "store/AppPaths.h"
@@ -183,7 +184,13 @@ void TfrmMain::buildTabs() {
     buildBottomBar(page(tsPeople, QStringLiteral("tsPeople")), DBNavigator1, Edit1, records,
                    &Label30);
     Label30->setObjectName(QStringLiteral("Label30"));
-    buildBottomBar(page(tsDoc, QStringLiteral("tsDoc")), DBNavigator6, Edit6, records);
+    QWidget* docBar =
+        buildBottomBar(page(tsDoc, QStringLiteral("tsDoc")), DBNavigator6, Edit6, records);
+    documentPage = new DocumentPage(
+        tsDoc->findChild<QWidget*>(QStringLiteral("tsDocContent")), docBar,
+        {DataSource6, DBNavigator6, &OpenDialog1, &TempFileName,
+         [this](Button button) { DBNavigator6Click(button); }},
+        this);
     buildBottomBar(page(tsHousehold, QStringLiteral("tsHousehold")), DBNavigator2, Edit3, records);
     QWidget* diaryBar = buildBottomBar(page(tsDiary, QStringLiteral("tsDiary")), DBNavigator4,
                                        Edit5, QStringLiteral("Number of Pages"));

@@ -2,6 +2,7 @@
 
 #include "dbcontrols/Navigator.h"
 #include "platform/InstanceLock.h"
+#include "platform/OpenDialog.h"
 
 #include <QWidget>
 
@@ -23,6 +24,7 @@ class DataSource;
 class Database;
 class DBEdit;
 class DBNavigator;
+class DocumentPage;
 class OpeningBanner;
 class ToolBarBox;
 
@@ -138,6 +140,10 @@ public:
 
     // The last temporary file written beside the program, deleted at close.
     QString TempFileName;
+    // The window's one open-file dialog, shared by the commands that load a file.
+    OpenDialog OpenDialog1;
+    // The Document Manager tab's controls and handlers.
+    DocumentPage* documentPage = nullptr;
 
 protected:
     bool event(QEvent* event) override;
