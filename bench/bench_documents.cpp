@@ -62,6 +62,7 @@ public:
         supplied.create(dir.filePath(QStringLiteral("Hearthledger.db")));
         db = Database::open(dir.filePath(QStringLiteral("Hearthledger.db")), key);
         fillFolder("K", 1 << 20);
+        fillFolder("H", 64 << 10);
         fillFolder("J", 16);
         writeLargeFile();
     }
@@ -159,7 +160,8 @@ void BM_Document_Open(benchmark::State& state) {
     setBytesCounters(state, resident);
 }
 
-// A click in the tree: the folder closed, switched and read again.
+// A click in the tree: the folder closed, switched and read again. Folders of equally many
+// documents of different sizes show what the stored bytes cost.
 void folderOpen(benchmark::State& state, const QString& table) {
     auto& f = fixture();
     DataSet folder(f.db.get(), QStringLiteral("A"));
@@ -178,6 +180,10 @@ void BM_Folder_Open_1000x1MB(benchmark::State& state) {
     folderOpen(state, QStringLiteral("K"));
 }
 
+void BM_Folder_Open_1000x64kB(benchmark::State& state) {
+    folderOpen(state, QStringLiteral("H"));
+}
+
 void BM_Folder_Open_1000x16B(benchmark::State& state) {
     folderOpen(state, QStringLiteral("J"));
 }
@@ -185,6 +191,7 @@ void BM_Folder_Open_1000x16B(benchmark::State& state) {
 } // namespace
 
 BENCHMARK(BM_Folder_Open_1000x1MB)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_Folder_Open_1000x64kB)->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_Folder_Open_1000x16B)->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_Document_PlainCopy)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
 BENCHMARK(BM_Document_Store)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
