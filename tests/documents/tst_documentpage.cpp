@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QLineEdit>
 #include <QMenu>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QRandomGenerator>
 #include <QSplitter>
@@ -88,6 +89,7 @@ private slots:
     void unwritableCopy();
     void cellClickStamps_data();
     void cellClickStamps();
+    void windowRepaintsWhileStreaming();
 
 private:
     TfrmMain& w() { return *w_; }
@@ -579,6 +581,37 @@ void TestDocumentPage::cellClickStamps() {
     else
         QVERIFY(value.isNull());
     QVERIFY((*prompts_)->shown.empty());
+}
+
+// Counts the paint events a widget receives.
+class PaintCounter : public QObject {
+public:
+    int count = 0;
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint)
+            ++count;
+        return false;
+    }
+};
+
+void TestDocumentPage::windowRepaintsWhileStreaming() {
+    clickFolder(QStringLiteral("V"));
+    const QByteArray bytes = pseudoRandomBytes(3 * 1024 * 1024);
+    const QString source = writeSource(QStringLiteral("clip.mp4"), bytes);
+    PaintCounter counter;
+    page().tvFolders->viewport()->installEventFilter(&counter);
+
+    // A repaint asked for before each command is done while its bytes stream, before the
+    // command returns to the event loop.
+    page().tvFolders->viewport()->update();
+    store(source);
+    QVERIFY(counter.count > 0);
+    counter.count = 0;
+    page().tvFolders->viewport()->update();
+    doubleClickGrid(0);
+    QVERIFY(counter.count > 0);
+    QCOMPARE(readAll(QDir(home_->path()).filePath(QStringLiteral("Hearthledger.mp4"))), bytes);
+    QVERIFY(w().findChildren<QProgressDialog*>().isEmpty());
 }
 
 QTEST_MAIN(TestDocumentPage)
