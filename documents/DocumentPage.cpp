@@ -118,11 +118,14 @@ void DocumentPage::buildGrid(QWidget* parent) {
             [this] { runUserAction([this] { DBGrid4CellClick(); }); });
     // Watched on the viewport, not through doubleClicked, so that a double click on an empty
     // folder's grid, where there is no cell, is answered too.
-    DBGrid4->viewport()->installEventFilter(this);
+    gridViewport_ = DBGrid4->viewport();
+    gridViewport_->installEventFilter(this);
 }
 
 bool DocumentPage::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == DBGrid4->viewport() && event->type() == QEvent::MouseButtonDblClick &&
+    // The viewport is remembered, not asked of the grid: its events also arrive while the grid
+    // is being destroyed.
+    if (watched == gridViewport_ && event->type() == QEvent::MouseButtonDblClick &&
         static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
         // The document opened is the one under the mouse, whatever reached the grid before.
         const QModelIndex index =

@@ -71,6 +71,7 @@ private:
     void withProgress(const QString& label, const std::function<void()>& work);
 
     Window window_;
+    QWidget* gridViewport_ = nullptr;
 };
 
 } // namespace hl
