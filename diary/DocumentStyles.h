@@ -25,10 +25,6 @@ enum DocumentProperty {
     MarginRightProperty,
     MarginTopProperty,
     MarginBottomProperty,
-    // On images: the resource holding the picture's original bytes and their kind.
-    PictureKindProperty,
-    // On table cells: the cell's own borders and whether they were set (RTF cell borders).
-    CellBorderMaskProperty,
 };
 
 // Twips to the document's pixel unit (96 per inch) and back.

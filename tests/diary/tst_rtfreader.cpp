@@ -418,6 +418,7 @@ private slots:
     void fuzzRegressions() {
         const QDir dir(qEnvironmentVariable("HL_SOURCE_DIR") +
                        QStringLiteral("/tests/fixtures/rtf/fuzz"));
+        QVERIFY(dir.entryList(QDir::Files).size() > 1);
         for (const QString& name : dir.entryList(QDir::Files)) {
             QFile f(dir.filePath(name));
             QVERIFY(f.open(QIODevice::ReadOnly));
