@@ -10,6 +10,8 @@
 #include "documents/DocumentPage.h"
 #include "platform/Connectivity.h"
 #include "platform/Prompts.h"
+#include "records/Photographs.h"
+#include "records/RecordPages.h"
 #include "store/AppPaths.h"
 #include "store/DataError.h"
 #include "store/DataSet.h"
@@ -21,6 +23,7 @@
 
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QFontDatabase>
 #include <QGroupBox>
@@ -83,6 +86,7 @@ TfrmMain::TfrmMain(QWidget* parent)
     buildTabs();
     buildToolPanel();
     buildPasswordBoxes();
+    buildRecordBooks();
 
     pCalendar = new QWidget(this);
     pCalendar->setObjectName(QStringLiteral("pCalendar"));
@@ -720,6 +724,99 @@ void TfrmMain::DBNavigator4Click(Button button) {
 void TfrmMain::DBNavigator6Click(Button button) {
     if (button == Button::Refresh)
         ShowRecordCount();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Record books
+
+void TfrmMain::buildRecordBooks() {
+    const auto part = [](QWidget* sheet, const char* name) {
+        return sheet->findChild<QWidget*>(sheet->objectName() + QLatin1String(name),
+                                          Qt::FindDirectChildrenOnly);
+    };
+    records::RecordPage people = records::buildPeoplePage(part(tsPeople, "Content"),
+                                                          part(tsPeople, "BottomBar"), DataSource2);
+    records::RecordPage household = records::buildHouseholdPage(
+        part(tsHousehold, "Content"), part(tsHousehold, "BottomBar"), DataSource1);
+    records::RecordPage privacy = records::buildPrivacyPage(
+        part(tsPrivacy, "Content"), part(tsPrivacy, "BottomBar"), DataSource4, btnPassword);
+    DBGrid2 = people.grid;
+    PeopleImage1 = people.photograph;
+    AddImage = people.addPicture;
+    LookUp = people.search;
+    DBGrid1 = household.grid;
+    ItemImage1 = household.photograph;
+    AdvGlowButton3 = household.addPicture;
+    AdvGlowButton1 = household.search;
+    DBGrid3 = privacy.grid;
+    PrivateImage1 = privacy.photograph;
+    AdvGlowButton5 = privacy.addPicture;
+    AdvGlowButton4 = privacy.search;
+
+    const auto wire = [this](QAbstractButton* button, void (TfrmMain::*handler)()) {
+        connect(button, &QAbstractButton::clicked, this,
+                [this, handler] { runUserAction([&] { (this->*handler)(); }); });
+    };
+    for (QPushButton* button : {AddImage, AdvGlowButton3, AdvGlowButton5})
+        wire(button, &TfrmMain::AddImageClick);
+    for (QPushButton* button : {LookUp, AdvGlowButton1, AdvGlowButton4})
+        wire(button, &TfrmMain::LookUpClick);
+    wire(AdvToolBar1->findChild<QToolButton*>(QStringLiteral("ToolBtnSearch")),
+         &TfrmMain::ToolBtnSearchClick);
+}
+
+void TfrmMain::LookUpClick() {
+    ToolBtnSearchClick();
+}
+
+std::pair<DataSet*, records::Book> TfrmMain::searchTarget() const {
+    switch (PageControl1->currentIndex()) {
+    case People:
+        return {ADOTable2, records::Book::People};
+    case Documents:
+        return {ADOTable6, records::Book::Documents};
+    case Household:
+        return {ADOTable1, records::Book::Household};
+    case Privacy:
+        // Privacy records stay private until the password has been given.
+        if (!tsPrivacy->isHidden())
+            return {ADOTable4, records::Book::Privacy};
+        break;
+    default:
+        break;
+    }
+    return {nullptr, records::Book::People};
+}
+
+void TfrmMain::ToolBtnSearchClick() {
+    DataSet* table = searchTarget().first;
+    SearchMeClick();
+    if (table)
+        table->refresh();
+}
+
+void TfrmMain::SearchMeClick() {
+    const QString keyword = records::askKeyword();
+    const auto [table, book] = searchTarget();
+    if (table)
+        records::searchKeyword(*table, book, keyword);
+}
+
+void TfrmMain::AddImageClick() {
+    OpenDialog1.title = records::kPictureDialogTitle;
+    OpenDialog1.filter = records::kPictureFilter;
+    if (!OpenDialog1.execute())
+        return;
+    const QList<QPair<DataSet*, DBImage*>> books = {{ADOTable2, PeopleImage1},
+                                                    {nullptr, nullptr},
+                                                    {ADOTable1, ItemImage1},
+                                                    {nullptr, nullptr},
+                                                    {ADOTable4, PrivateImage1}};
+    const int i = PageControl1->currentIndex();
+    if (i < 0 || i >= books.size() || !books[i].first)
+        return;
+    TempFileName = QDir(programFolder()).filePath(QStringLiteral("Pic.bmp"));
+    records::addPhotograph(*books[i].first, *books[i].second, OpenDialog1.fileName, TempFileName);
 }
 
 void TfrmMain::resizeEvent(QResizeEvent* event) {

@@ -3,6 +3,7 @@
 #include "dbcontrols/Navigator.h"
 #include "platform/InstanceLock.h"
 #include "platform/OpenDialog.h"
+#include "records/KeywordSearch.h"
 
 #include <QWidget>
 
@@ -23,6 +24,8 @@ class DataSet;
 class DataSource;
 class Database;
 class DBEdit;
+class DBGrid;
+class DBImage;
 class DBNavigator;
 class DocumentPage;
 class OpeningBanner;
@@ -66,6 +69,15 @@ public:
     void DBNavigator4Click(navigator::Button button);
     void DBNavigator6Click(navigator::Button button);
 
+public slots:
+    // Record books: the pages' Search buttons, the tool bar's Search, the keyword prompt and
+    // the search, and the pages' Add / Change Picture buttons.
+    void LookUpClick();
+    void ToolBtnSearchClick();
+    void SearchMeClick();
+    void AddImageClick();
+
+public:
     // Makes a tab current as the program does: the tab change does not run.
     void selectPageQuietly(int index);
     // The picture the Privacy tab shows (44 closed padlock, 43 open padlock).
@@ -134,6 +146,19 @@ public:
     QPushButton* btnPassword = nullptr;
     DBEdit* DBEdit28 = nullptr;
 
+    DBGrid* DBGrid1 = nullptr; // Household Items
+    DBGrid* DBGrid2 = nullptr; // People
+    DBGrid* DBGrid3 = nullptr; // Privacy
+    DBImage* PeopleImage1 = nullptr;
+    DBImage* ItemImage1 = nullptr;
+    DBImage* PrivateImage1 = nullptr;
+    QPushButton* AddImage = nullptr;
+    QPushButton* LookUp = nullptr;
+    QPushButton* AdvGlowButton3 = nullptr;
+    QPushButton* AdvGlowButton1 = nullptr;
+    QPushButton* AdvGlowButton5 = nullptr;
+    QPushButton* AdvGlowButton4 = nullptr;
+
     OpeningBanner* Panel40 = nullptr;
     // The calendar panel of the diary; shown and hidden with the diary's lock.
     QWidget* pCalendar = nullptr;
@@ -155,6 +180,8 @@ private:
     void buildToolPanel();
     void buildTabs();
     void buildPasswordBoxes();
+    void buildRecordBooks();
+    std::pair<DataSet*, records::Book> searchTarget() const;
     QWidget* buildBottomBar(QWidget* page, DBNavigator* navigator, QLineEdit* countBox,
                             const QString& caption, QLabel** label = nullptr);
     DBNavigator* makeNavigator(DataSource* source, const QString& name);

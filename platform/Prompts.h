@@ -23,7 +23,8 @@ public:
     // A one-line input box; nothing when cancelled.
     virtual std::optional<QString> input(const QString& caption, const QString& prompt,
                                          const QString& initial) = 0;
-    // An open-file dialog; an empty text when cancelled.
+    // An open-file dialog; an empty text when cancelled. The filter is pairs of "choice
+    // shown|patterns listed" joined by '|', the patterns joined by ';'.
     virtual QString openFileName(const QString& title, const QString& filter) = 0;
 
     // The prompts the program uses now. Qt dialogs unless a test installed others.

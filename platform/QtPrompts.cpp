@@ -17,6 +17,20 @@ QString caption() {
     return QApplication::applicationDisplayName();
 }
 
+// "All (*.a;*.b)|*.a;*.b|..." in Qt's form, one choice per line. The patterns a choice lists
+// may differ from those its text names, so they go in a group of their own, which the dialog
+// hides, showing the choice's text as given.
+QString qtNameFilters(const QString& filter) {
+    const QStringList parts = filter.split(QLatin1Char('|'));
+    QStringList choices;
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+        const QString patterns =
+            parts[i + 1].split(QLatin1Char(';'), Qt::SkipEmptyParts).join(QLatin1Char(' '));
+        choices.append(QStringLiteral("%1 (%2)").arg(parts[i], patterns));
+    }
+    return choices.join(QStringLiteral(";;"));
+}
+
 } // namespace
 
 void QtPrompts::message(const QString& text) {
@@ -52,7 +66,8 @@ std::optional<QString> QtPrompts::input(const QString& caption, const QString& p
 }
 
 QString QtPrompts::openFileName(const QString& title, const QString& filter) {
-    return QFileDialog::getOpenFileName(dialogParent(), title, QString(), filter);
+    return QFileDialog::getOpenFileName(dialogParent(), title, QString(), qtNameFilters(filter),
+                                        nullptr, QFileDialog::HideNameFilterDetails);
 }
 
 } // namespace hl
