@@ -12,6 +12,7 @@
 #include <QFormLayout>
 #include <QFrame>
 #include <QGridLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -129,6 +130,8 @@ DBImage* photograph(DataSource* source, const QString& name) {
 DBGrid* grid(DataSource* source, const QString& name, const QList<GridColumn>& columns) {
     auto* control = new DBGrid(source);
     control->setObjectName(name);
+    // Narrow columns (a title of 25 pixels) keep the width given.
+    control->horizontalHeader()->setMinimumSectionSize(10);
     control->setColumns(columns);
     return control;
 }
