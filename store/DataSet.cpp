@@ -260,11 +260,20 @@ void Field::saveToFile(const QString& path) const {
         const auto& row = dataSet_->currentRow();
         if (row.rowId != 0 && blobSize() > 0)
             dataSet_->streamStoredBlob(row.rowId, index_, file);
-    } else {
-        // A staged value not yet posted: the bytes given, or the file chosen.
-        const QByteArray bytes = readBlob();
-        if (file.write(bytes) != bytes.size())
-            throw FileError(path, file.errorString());
+    } else if (source.kind == DataSet::BlobSource::Kind::File) {
+        // A file chosen but not yet posted streams straight across, as a stored value does.
+        QFile in(source.path);
+        if (!in.open(QIODevice::ReadOnly))
+            throw FileError(source.path, in.errorString());
+        QByteArray chunk(kChunk, Qt::Uninitialized);
+        for (qint64 got = 0; (got = in.read(chunk.data(), kChunk)) != 0;) {
+            if (got < 0)
+                throw FileError(source.path, in.errorString());
+            if (file.write(chunk.constData(), got) != got)
+                throw FileError(path, file.errorString());
+        }
+    } else if (file.write(source.bytes) != source.bytes.size()) {
+        throw FileError(path, file.errorString());
     }
     if (!file.commit())
         throw FileError(path, file.errorString());

@@ -83,6 +83,8 @@ private slots:
     void binaryStreams_data();
     void binaryStreams();
     void binaryNotInSnapshot();
+    void unpostedValueSavesAsStaged_data();
+    void unpostedValueSavesAsStaged();
     void binaryTooLarge();
     void unreadableFileLeavesNothing();
     void saveToUnwritablePath();
@@ -536,6 +538,37 @@ void TestDataSet::binaryNotInSnapshot() {
     QCOMPARE(folder.fieldByName(QStringLiteral("Data")).readBlob(), QByteArray("\x01\x02"));
     folder.refresh();
     QCOMPARE(folder.fieldByName(QStringLiteral("Data")).blobSize(), 2);
+}
+
+void TestDataSet::unpostedValueSavesAsStaged_data() {
+    QTest::addColumn<bool>("fromFile");
+    QTest::newRow("file chosen") << true;
+    QTest::newRow("bytes given") << false;
+}
+
+void TestDataSet::unpostedValueSavesAsStaged() {
+    QFETCH(bool, fromFile);
+    const QByteArray bytes = randomBytes(3 * 1024 * 1024 + 5);
+    QTemporaryDir dir;
+    const QString source = dir.filePath(QStringLiteral("source.bin"));
+    QFile file(source);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+    file.close();
+    DataSet folder(db_.get(), QStringLiteral("H"));
+    folder.open();
+    folder.append();
+    Field& data = folder.fieldByName(QStringLiteral("Data"));
+    if (fromFile)
+        data.loadFromFile(source);
+    else
+        data.loadFromBytes(bytes);
+    const QString target = dir.filePath(QStringLiteral("copy.bin"));
+    data.saveToFile(target);
+    QFile copy(target);
+    QVERIFY(copy.open(QIODevice::ReadOnly));
+    QVERIFY(copy.readAll() == bytes);
+    QCOMPARE(folder.state(), DataSet::State::Insert);
 }
 
 void TestDataSet::binaryTooLarge() {
