@@ -27,6 +27,7 @@ const QColor kCream(0xFF, 0xFB, 0xF0);
 struct CaptionStyle {
     bool bold = false;
     QColor color = Qt::black;
+    bool small = true;
 };
 
 struct Cell {
@@ -41,7 +42,8 @@ QLabel* makeCaption(const QString& text, QWidget* control, const CaptionStyle& s
     auto* label = new QLabel(text, parent);
     label->setBuddy(control);
     QFont font = label->font();
-    font.setPixelSize(10);
+    if (style.small)
+        font.setPixelSize(10);
     font.setBold(style.bold);
     label->setFont(font);
     QPalette palette = label->palette();
@@ -141,16 +143,20 @@ void arrange(QWidget* content, const QList<QWidget*>& bands, DBImage* photo, DBG
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(4, 4, 4, 2);
     column->setSpacing(4);
-    auto* upper = new QHBoxLayout;
+    // The upper area is as high as the photograph; the grid takes the rest.
+    auto* area = new QWidget(content);
+    area->setFixedHeight(photo->height());
+    auto* upper = new QHBoxLayout(area);
+    upper->setContentsMargins(0, 0, 0, 0);
     upper->setSpacing(4);
     auto* form = new QVBoxLayout;
     form->setSpacing(2);
     for (int i = 0; i < bands.size(); ++i)
         form->addWidget(bands[i], i + 1 == bands.size() ? 1 : 0);
     upper->addLayout(form, 1);
-    photo->setParent(content);
+    photo->setParent(area);
     upper->addWidget(photo, 0, Qt::AlignTop);
-    column->addLayout(upper, 0);
+    column->addWidget(area, 0);
     table->setParent(content);
     column->addWidget(table, 1);
 }
@@ -330,9 +336,10 @@ RecordPage buildPrivacyPage(QWidget* content, QWidget* bottomBar, DataSource* so
     Cell securitySymbol = cell("Security Symbol", "DBEdit32", "Security Symbol", black, 2);
     cream(securityName.control);
     cream(securitySymbol.control);
-    QFrame* band1 = band(content, {cell("Privacy ID", "DBEdit29", "Privacy ID", {}, 1),
-                                   cell("Security Type", "DBEdit30", "Security Type", black, 2),
-                                   securityName, securitySymbol});
+    QFrame* band1 =
+        band(content, {cell("Privacy ID", "DBEdit29", "Privacy ID", {false, Qt::black, false}, 1),
+                       cell("Security Type", "DBEdit30", "Security Type", black, 2), securityName,
+                       securitySymbol});
     QFrame* band2 = band(content, {cell("Account Name", "DBEdit33", "Account Name", blue, 3),
                                    cell("Account Number", "DBEdit34", "Account Number", blue, 2),
                                    cell("Shares Owned", "DBEdit36", "Shares Owned", black, 2)});
@@ -350,6 +357,7 @@ RecordPage buildPrivacyPage(QWidget* content, QWidget* bottomBar, DataSource* so
     pairs->addWidget(makeCaption(S("Policy Type"), policyType, black, left), 1, 0);
     pairs->addWidget(policyNumber, 2, 0);
     pairs->addWidget(makeCaption(S("Policy No."), policyNumber, black, left), 3, 0);
+    pairs->setRowStretch(4, 1);
     QWidget* band4 = pairWithMemo(content, left, memo(source, S("Notes"), S("DBMemo2")));
 
     page.photograph = photograph(source, S("PrivateImage1"));
