@@ -6,6 +6,7 @@
 #include "dbcontrols/DBImage.h"
 #include "dbcontrols/DBNavigator.h"
 #include "store/DataSet.h"
+#include "store/Database.h"
 #include "tests/support/ScriptedPrompts.h"
 #include "tests/support/TestHome.h"
 
@@ -365,6 +366,10 @@ void TestRecordPages::pageSearchButtons() {
     // A pending edit is posted before the search.
     set->edit();
     set->fieldByName(field).setAsString(QStringLiteral("Walnuts"));
+    // A record written elsewhere is seen once the search has read the table again.
+    DataSet other(w.ADOConnection1.get(), set->tableName());
+    other.open();
+    addRecord(other, field, QStringLiteral("Oak"));
     (*prompts_)->answer(QVariant());
     (*prompts_)->answer(QStringLiteral("ma"));
     if (button == QLatin1String("ToolBtnSearch"))
@@ -375,6 +380,7 @@ void TestRecordPages::pageSearchButtons() {
     QCOMPARE((*prompts_)->texts(QStringLiteral("error")), QStringList());
     QCOMPARE(set->fieldByName(field).asString(), QStringLiteral("Maple"));
     QCOMPARE(set->state(), DataSet::State::Browse);
+    QCOMPARE(set->recordCount(), 4);
     set->first();
     QCOMPARE(set->fieldByName(field).asString(), QStringLiteral("Walnuts"));
 }
