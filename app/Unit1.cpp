@@ -128,8 +128,8 @@ QWidget* TfrmMain::buildBottomBar(QWidget* page, DBNavigator* navigator, QLineEd
     navigator->adjustSize();
     navigator->move(10, 8);
     countBox->setParent(bar);
-    countBox->setReadOnly(true);
-    countBox->setFixedWidth(60);
+    // Typing into a count box is allowed but never read back.
+    countBox->setFixedWidth(41);
     countBox->setAccessibleName(caption);
     countBox->move(navigator->width() + 20, 2);
     auto* text = makeLabel(caption, bar);
@@ -190,11 +190,11 @@ void TfrmMain::buildTabs() {
     Label30->setObjectName(QStringLiteral("Label30"));
     QWidget* docBar =
         buildBottomBar(page(tsDoc, QStringLiteral("tsDoc")), DBNavigator6, Edit6, records);
-    documentPage = new DocumentPage(
-        tsDoc->findChild<QWidget*>(QStringLiteral("tsDocContent")), docBar,
-        {DataSource6, DBNavigator6, &OpenDialog1, &TempFileName,
-         [this](Button button) { DBNavigator6Click(button); }},
-        this);
+    documentPage =
+        new DocumentPage(tsDoc->findChild<QWidget*>(QStringLiteral("tsDocContent")), docBar,
+                         {DataSource6, DBNavigator6, &OpenDialog1, &TempFileName,
+                          [this](Button button) { DBNavigator6Click(button); }},
+                         this);
     buildBottomBar(page(tsHousehold, QStringLiteral("tsHousehold")), DBNavigator2, Edit3, records);
     QWidget* diaryBar = buildBottomBar(page(tsDiary, QStringLiteral("tsDiary")), DBNavigator4,
                                        Edit5, QStringLiteral("Number of Pages"));
@@ -759,7 +759,8 @@ void TfrmMain::buildRecordBooks() {
     };
     for (QPushButton* button : {AddImage, AdvGlowButton3, AdvGlowButton5})
         wire(button, &TfrmMain::AddImageClick);
-    for (QPushButton* button : {LookUp, AdvGlowButton1, AdvGlowButton4})
+    for (QPushButton* button :
+         {LookUp, AdvGlowButton1, AdvGlowButton4, documentPage->AdvGlowButton2})
         wire(button, &TfrmMain::LookUpClick);
     wire(AdvToolBar1->findChild<QToolButton*>(QStringLiteral("ToolBtnSearch")),
          &TfrmMain::ToolBtnSearchClick);

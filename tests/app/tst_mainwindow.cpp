@@ -55,6 +55,7 @@ private slots:
     void tabSequences();
     void googleSearchOffline();
     void programInfoReadsNothing();
+    void documentSearchButton();
     void centerInClient_data();
     void centerInClient();
     void layoutRulesAfterResize();
@@ -209,6 +210,15 @@ void TestMainWindow::programInfoReadsNothing() {
              before);
     QVERIFY(w.DBNavigator7->button(Button::Insert)->isHidden());
     QVERIFY(!w.DBNavigator7->button(Button::First)->isHidden());
+}
+
+void TestMainWindow::documentSearchButton() {
+    TfrmMain& w = *w_;
+    pick(w, 1);
+    (*prompts_)->answer(QStringLiteral("no such document"));
+    w.findChild<QPushButton*>(QStringLiteral("AdvGlowButton2"))->click();
+    QCOMPARE((*prompts_)->texts(QStringLiteral("input")).size(), 1);
+    QCOMPARE((*prompts_)->texts(QStringLiteral("message")).size(), 1);
 }
 
 void TestMainWindow::centerInClient_data() {
