@@ -9,6 +9,8 @@
 #include "store/SuppliedDatabase.h"
 #include "store/UnscrambleText.h"
 
+#include "bench/ProcessMemory.h"
+
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -23,27 +25,11 @@
 namespace {
 
 using namespace hl;
+using bench::procStatus;
+using bench::resetPeakMemory;
 
 constexpr int kDocuments = 1000;
 constexpr qint64 kLargeFileBytes = 900LL * 1024 * 1024;
-
-// Resident and peak memory of this process in kB, from /proc.
-long procStatus(const char* field) {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    const std::string prefix = std::string(field) + ":";
-    while (std::getline(status, line)) {
-        if (line.rfind(prefix, 0) == 0)
-            return std::stol(line.substr(prefix.size()));
-    }
-    return 0;
-}
-
-// Resets the peak to the present resident size and answers that size.
-long resetPeakMemory() {
-    std::ofstream("/proc/self/clear_refs") << "5";
-    return procStatus("VmRSS");
-}
 
 void syncFile(const QString& path) {
     QFile file(path);

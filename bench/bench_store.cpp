@@ -9,6 +9,8 @@
 #include "store/SuppliedDatabase.h"
 #include "store/UnscrambleText.h"
 
+#include "bench/ProcessMemory.h"
+
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -23,6 +25,8 @@
 namespace {
 
 using namespace hl;
+using bench::procStatus;
+using bench::resetPeakMemory;
 
 constexpr int kPeopleRows = 100000;
 constexpr int kDocuments = 1000;
@@ -31,25 +35,6 @@ constexpr qint64 kLargeFileBytes = 900LL * 1024 * 1024;
 
 QByteArray key() {
     return UnscrambleText(QLatin1String(kBuiltInScrambledPassword));
-}
-
-// Resident and peak memory of this process in kB, from /proc.
-long procStatus(const char* field) {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    const std::string prefix = std::string(field) + ":";
-    while (std::getline(status, line)) {
-        if (line.rfind(prefix, 0) == 0)
-            return std::stol(line.substr(prefix.size()));
-    }
-    return 0;
-}
-
-// Resets the peak to the present resident size and answers that size, so that the peak read
-// later less this is what the measured work added.
-long resetPeakMemory() {
-    std::ofstream("/proc/self/clear_refs") << "5";
-    return procStatus("VmRSS");
 }
 
 class Fixture {
