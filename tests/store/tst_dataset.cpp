@@ -43,6 +43,11 @@ QStringList storedColumn(const TestHome& home, const QString& table, const QStri
     return values;
 }
 
+bool writeFile(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
 QByteArray randomBytes(qsizetype size) {
     QByteArray bytes(size, Qt::Uninitialized);
     for (qsizetype i = 0; i < size; ++i)
@@ -492,10 +497,7 @@ void TestDataSet::binaryStreams() {
     QFETCH(bool, fromFile);
     QTemporaryDir dir;
     const QString source = dir.filePath(QStringLiteral("source.bin"));
-    QFile file(source);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-    file.close();
+    QVERIFY(writeFile(source, bytes));
 
     DataSet folder(db_.get(), QStringLiteral("C"));
     folder.open();
@@ -551,10 +553,7 @@ void TestDataSet::unpostedValueSavesAsStaged() {
     const QByteArray bytes = randomBytes(3 * 1024 * 1024 + 5);
     QTemporaryDir dir;
     const QString source = dir.filePath(QStringLiteral("source.bin"));
-    QFile file(source);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-    file.close();
+    QVERIFY(writeFile(source, bytes));
     DataSet folder(db_.get(), QStringLiteral("H"));
     folder.open();
     folder.append();
@@ -574,15 +573,13 @@ void TestDataSet::unpostedValueSavesAsStaged() {
 void TestDataSet::binaryTooLarge() {
     sqlite3_limit(db_->handle(), SQLITE_LIMIT_LENGTH, 1000);
     QTemporaryDir dir;
-    QFile file(dir.filePath(QStringLiteral("big.bin")));
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(QByteArray(1001, 'x'));
-    file.close();
+    const QString big = dir.filePath(QStringLiteral("big.bin"));
+    QVERIFY(writeFile(big, QByteArray(1001, 'x')));
     DataSet folder(db_.get(), QStringLiteral("E"));
     folder.open();
     folder.append();
     try {
-        folder.fieldByName(QStringLiteral("Data")).loadFromFile(file.fileName());
+        folder.fieldByName(QStringLiteral("Data")).loadFromFile(big);
         QFAIL("a file over the limit was taken");
     } catch (const DataError& e) {
         QVERIFY2(e.text().contains(QLatin1String("too large")), qPrintable(e.text()));
@@ -595,10 +592,7 @@ void TestDataSet::binaryTooLarge() {
 void TestDataSet::unreadableFileLeavesNothing() {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("gone.bin"));
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(QByteArray(3000, 'x'));
-    file.close();
+    QVERIFY(writeFile(path, QByteArray(3000, 'x')));
     DataSet folder(db_.get(), QStringLiteral("F"));
     folder.open();
     folder.append();
