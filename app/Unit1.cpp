@@ -1,8 +1,12 @@
 #include "app/Unit1.h"
 
+#include "app/CenterInClient.h"
+#include "app/PersonalLock.h"
 #include "app/TabIcons.h"
 #include "app/ToolBarBox.h"
+#include "app/ToolPanel.h"
 #include "chrome/OpeningBanner.h"
+#include "dbcontrols/BottomBar.h"
 #include "dbcontrols/DBEdit.h"
 #include "dbcontrols/DBNavigator.h"
 #include "dbcontrols/DataSource.h"
@@ -10,20 +14,17 @@
 #include "documents/DocumentPage.h"
 #include "platform/Connectivity.h"
 #include "platform/Prompts.h"
-#include "records/Photographs.h"
-#include "records/RecordPages.h"
+#include "records/RecordBook.h"
 #include "store/AppPaths.h"
 #include "store/DataError.h"
 #include "store/DataSet.h"
 #include "store/Database.h"
 #include "store/DatabaseKey.h"
 #include "store/ErrMsg.h"
-#include "store/PasswordHash.h"
 #include "store/Schema.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QDir>
 #include <QFile>
 #include <QFontDatabase>
 #include <QGroupBox>
@@ -47,12 +48,57 @@ constexpr int kClientHeight = 572;
 constexpr int kToolPanelTop = 3;
 constexpr int kToolPanelHeight = 70;
 const QColor kBackground(0xE9, 0xF1, 0xFA);
-const QString kInitialPasswordMessage = QStringLiteral("The initial password is: 7351928046");
 const QString kSearchHost = QStringLiteral("www.google.com");
 
-QLabel* makeLabel(const QString& text, QWidget* parent) {
-    auto* label = new QLabel(text, parent);
-    return label;
+// The tabs of PageControl1, in order.
+struct SheetRow {
+    QWidget* TfrmMain::*sheet;
+    const char* name;
+    TabPicture picture;
+    const char* title;
+};
+const SheetRow kSheets[] = {
+    {&TfrmMain::tsPeople, "tsPeople", PicturePerson, " People "},
+    {&TfrmMain::tsDoc, "tsDoc", PictureSigma, " Document Manager "},
+    {&TfrmMain::tsHousehold, "tsHousehold", PictureHouse, " Household Items "},
+    {&TfrmMain::tsDiary, "tsDiary", PicturePaperClip, " Diary "},
+    {&TfrmMain::tsPrivacy, "tsPrivacy", PictureClosedPadlock, " Privacy "},
+    {&TfrmMain::tsGoogle, "tsGoogle", PictureMagnifier, "Google Search"},
+    {&TfrmMain::tsHelp, "tsHelp", PictureInfo, " Program Info "},
+};
+
+// The tabs with a bottom bar: its navigator and handler, its count box and the table counted.
+struct BarRow {
+    QWidget* TfrmMain::*sheet;
+    DataSource* TfrmMain::*source;
+    DBNavigator* TfrmMain::*navigator;
+    const char* navigatorName;
+    void (TfrmMain::*click)(Button);
+    QLineEdit* TfrmMain::*countBox;
+    const char* countBoxName;
+    const char* caption;
+};
+const BarRow kBars[] = {
+    {&TfrmMain::tsPeople, &TfrmMain::DataSource2, &TfrmMain::DBNavigator1, "DBNavigator1",
+     &TfrmMain::DBNavigator1Click, &TfrmMain::Edit1, "Edit1", "Number of Records"},
+    {&TfrmMain::tsDoc, &TfrmMain::DataSource6, &TfrmMain::DBNavigator6, "DBNavigator6",
+     &TfrmMain::DBNavigator6Click, &TfrmMain::Edit6, "Edit6", "Number of Records"},
+    {&TfrmMain::tsHousehold, &TfrmMain::DataSource1, &TfrmMain::DBNavigator2, "DBNavigator2",
+     &TfrmMain::DBNavigator2Click, &TfrmMain::Edit3, "Edit3", "Number of Records"},
+    {&TfrmMain::tsDiary, &TfrmMain::DataSource3, &TfrmMain::DBNavigator4, "DBNavigator4",
+     &TfrmMain::DBNavigator4Click, &TfrmMain::Edit5, "Edit5", "Number of Pages"},
+    {&TfrmMain::tsPrivacy, &TfrmMain::DataSource4, &TfrmMain::DBNavigator3, "DBNavigator3",
+     &TfrmMain::DBNavigator3Click, &TfrmMain::Edit4, "Edit4", "Number of Records"},
+};
+
+QWidget* content(QWidget* sheet) {
+    return sheet->findChild<QWidget*>(sheet->objectName() + QStringLiteral("Content"),
+                                      Qt::FindDirectChildrenOnly);
+}
+
+BottomBar* bottomBar(QWidget* sheet) {
+    return sheet->findChild<BottomBar*>(sheet->objectName() + QStringLiteral("BottomBar"),
+                                        Qt::FindDirectChildrenOnly);
 }
 
 } // namespace
@@ -85,7 +131,7 @@ TfrmMain::TfrmMain(QWidget* parent)
 
     buildTabs();
     buildToolPanel();
-    buildPasswordBoxes();
+    buildPersonalLock();
     buildRecordBooks();
 
     pCalendar = new QWidget(this);
@@ -104,44 +150,8 @@ TfrmMain::~TfrmMain() {
 // ---------------------------------------------------------------------------------------------
 // Building the window
 
-DBNavigator* TfrmMain::makeNavigator(DataSource* source, const QString& name) {
-    auto* navigator = new DBNavigator(source);
-    navigator->setObjectName(name);
-    return navigator;
-}
-
-QWidget* TfrmMain::buildBottomBar(QWidget* page, DBNavigator* navigator, QLineEdit* countBox,
-                                  const QString& caption, QLabel** label) {
-    auto* column = new QVBoxLayout(page);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-    auto* content = new QWidget(page);
-    content->setObjectName(page->objectName() + QStringLiteral("Content"));
-    column->addWidget(content, 1);
-
-    auto* bar = new QWidget(page);
-    bar->setObjectName(page->objectName() + QStringLiteral("BottomBar"));
-    bar->setFixedHeight(41);
-    column->addWidget(bar);
-
-    navigator->setParent(bar);
-    navigator->adjustSize();
-    navigator->move(10, 8);
-    countBox->setParent(bar);
-    // Typing into a count box is allowed but never read back.
-    countBox->setFixedWidth(41);
-    countBox->setAccessibleName(caption);
-    countBox->move(navigator->width() + 20, 2);
-    auto* text = makeLabel(caption, bar);
-    text->setObjectName(countBox->objectName() + QStringLiteral("Caption"));
-    QFont small = text->font();
-    small.setPixelSize(10);
-    text->setFont(small);
-    text->move(countBox->x(), 25);
-    text->adjustSize();
-    if (label)
-        *label = text;
-    return bar;
+PageContext TfrmMain::pageContext(DataSource* source, DBNavigator* navigator) {
+    return {source, navigator, &OpenDialog1, &TempFileName, {}};
 }
 
 void TfrmMain::buildTabs() {
@@ -156,90 +166,60 @@ void TfrmMain::buildTabs() {
     PageControl1->setGeometry(0, kToolPanelTop + kToolPanelHeight, kClientWidth,
                               kClientHeight - kToolPanelTop - kToolPanelHeight);
 
-    const auto page = [this](QWidget*& sheet, const QString& name) {
-        sheet = new QWidget;
-        sheet->setObjectName(name);
+    for (const SheetRow& row : kSheets) {
+        QWidget* sheet = new QWidget;
+        sheet->setObjectName(QLatin1String(row.name));
         sheet->setAutoFillBackground(true);
         QPalette palette = sheet->palette();
         palette.setColor(QPalette::Window, kBackground);
         sheet->setPalette(palette);
-        return sheet;
-    };
-    const auto countBox = [this](const QString& name) {
-        auto* box = new QLineEdit(this);
-        box->setObjectName(name);
-        return box;
-    };
-
-    DBNavigator1 = makeNavigator(DataSource2, QStringLiteral("DBNavigator1"));
-    DBNavigator6 = makeNavigator(DataSource6, QStringLiteral("DBNavigator6"));
-    DBNavigator2 = makeNavigator(DataSource1, QStringLiteral("DBNavigator2"));
-    DBNavigator4 = makeNavigator(DataSource3, QStringLiteral("DBNavigator4"));
-    DBNavigator3 = makeNavigator(DataSource4, QStringLiteral("DBNavigator3"));
-    DBNavigator7 = makeNavigator(DataSource5, QStringLiteral("DBNavigator7"));
-    DBNavigator7->setVisibleButtons({Button::First, Button::Prior, Button::Next, Button::Last});
-    Edit1 = countBox(QStringLiteral("Edit1"));
-    Edit6 = countBox(QStringLiteral("Edit6"));
-    Edit3 = countBox(QStringLiteral("Edit3"));
-    Edit5 = countBox(QStringLiteral("Edit5"));
-    Edit4 = countBox(QStringLiteral("Edit4"));
-
-    const QString records = QStringLiteral("Number of Records");
-    buildBottomBar(page(tsPeople, QStringLiteral("tsPeople")), DBNavigator1, Edit1, records,
-                   &Label30);
+        this->*row.sheet = sheet;
+    }
+    for (const BarRow& row : kBars) {
+        auto* bar =
+            new BottomBar(this->*row.sheet, this->*row.source, QLatin1String(row.navigatorName),
+                          QLatin1String(row.countBoxName), QLatin1String(row.caption));
+        bottomBars_.append(bar);
+        this->*row.navigator = bar->navigator();
+        this->*row.countBox = bar->countBox();
+        connect(bar->navigator(), &DBNavigator::clicked, this, [this, &row](Button button) {
+            runUserAction([&] { (this->*row.click)(button); });
+        });
+    }
+    Label30 = bottomBar(tsPeople)->caption();
     Label30->setObjectName(QStringLiteral("Label30"));
-    QWidget* docBar =
-        buildBottomBar(page(tsDoc, QStringLiteral("tsDoc")), DBNavigator6, Edit6, records);
-    documentPage =
-        new DocumentPage(tsDoc->findChild<QWidget*>(QStringLiteral("tsDocContent")), docBar,
-                         {DataSource6, DBNavigator6, &OpenDialog1, &TempFileName,
-                          [this](Button button) { DBNavigator6Click(button); }},
-                         this);
-    buildBottomBar(page(tsHousehold, QStringLiteral("tsHousehold")), DBNavigator2, Edit3, records);
-    QWidget* diaryBar = buildBottomBar(page(tsDiary, QStringLiteral("tsDiary")), DBNavigator4,
-                                       Edit5, QStringLiteral("Number of Pages"));
-    QWidget* privacyBar =
-        buildBottomBar(page(tsPrivacy, QStringLiteral("tsPrivacy")), DBNavigator3, Edit4, records);
-    page(tsGoogle, QStringLiteral("tsGoogle"));
-    page(tsHelp, QStringLiteral("tsHelp"));
+
+    PageContext documents = pageContext(DataSource6, DBNavigator6);
+    documents.navigatorClick = [this](Button button) { DBNavigator6Click(button); };
+    documentPage = new DocumentPage(content(tsDoc), bottomBar(tsDoc), documents, this);
+
+    DBNavigator7 = new DBNavigator(DataSource5, tsHelp);
+    DBNavigator7->setObjectName(QStringLiteral("DBNavigator7"));
+    DBNavigator7->setVisibleButtons({Button::First, Button::Prior, Button::Next, Button::Last});
     auto* helpColumn = new QVBoxLayout(tsHelp);
     helpColumn->addStretch();
     helpColumn->addWidget(DBNavigator7, 0, Qt::AlignLeft);
+    connect(DBNavigator7, &DBNavigator::clicked, this,
+            [this](Button button) { runUserAction([&] { DBNavigator4Click(button); }); });
 
-    AdvGlowButton6 = new QPushButton(QStringLiteral("Change Password"), diaryBar);
-    AdvGlowButton6->setObjectName(QStringLiteral("AdvGlowButton6"));
-    AdvGlowButton6->setGeometry(560, 8, 120, 25);
-    btnPassword = new QPushButton(QStringLiteral("Change Password"), privacyBar);
-    btnPassword->setObjectName(QStringLiteral("btnPassword"));
-    btnPassword->setGeometry(560, 8, 120, 25);
-    connect(AdvGlowButton6, &QPushButton::clicked, this,
-            [this] { runUserAction([this] { btnPasswordClick(); }); });
-    connect(btnPassword, &QPushButton::clicked, this,
-            [this] { runUserAction([this] { btnPasswordClick(); }); });
+    // Both lock's tabs offer a new password on their bars.
+    const auto passwordButton = [this](QWidget* sheet, const QString& name) {
+        auto* button = new QPushButton(QStringLiteral("Change Password"), bottomBar(sheet));
+        button->setObjectName(name);
+        button->setGeometry(560, 8, 120, 25);
+        connect(button, &QPushButton::clicked, this,
+                [this] { runUserAction([this] { btnPasswordClick(); }); });
+        return button;
+    };
+    AdvGlowButton6 = passwordButton(tsDiary, QStringLiteral("AdvGlowButton6"));
+    btnPassword = passwordButton(tsPrivacy, QStringLiteral("btnPassword"));
 
-    PageControl1->addTab(tsPeople, tabIcon(PicturePerson), QStringLiteral(" People "));
-    PageControl1->addTab(tsDoc, tabIcon(PictureSigma), QStringLiteral(" Document Manager "));
-    PageControl1->addTab(tsHousehold, tabIcon(PictureHouse), QStringLiteral(" Household Items "));
-    PageControl1->addTab(tsDiary, tabIcon(PicturePaperClip), QStringLiteral(" Diary "));
-    PageControl1->addTab(tsPrivacy, tabIcon(PictureClosedPadlock), QStringLiteral(" Privacy "));
-    PageControl1->addTab(tsGoogle, tabIcon(PictureMagnifier), QStringLiteral("Google Search"));
-    PageControl1->addTab(tsHelp, tabIcon(PictureInfo), QStringLiteral(" Program Info "));
+    for (const SheetRow& row : kSheets)
+        PageControl1->addTab(this->*row.sheet, tabIcon(row.picture), QLatin1String(row.title));
     connect(PageControl1, &QTabWidget::currentChanged, this, [this] {
         if (!quietTabChange_)
             runUserAction([this] { PageControl1Change(); });
     });
-
-    const auto wire = [this](DBNavigator* navigator, void (TfrmMain::*handler)(Button)) {
-        connect(navigator, &DBNavigator::clicked, this, [this, handler](Button button) {
-            runUserAction([&] { (this->*handler)(button); });
-        });
-    };
-    wire(DBNavigator1, &TfrmMain::DBNavigator1Click);
-    wire(DBNavigator6, &TfrmMain::DBNavigator6Click);
-    wire(DBNavigator2, &TfrmMain::DBNavigator2Click);
-    wire(DBNavigator4, &TfrmMain::DBNavigator4Click);
-    wire(DBNavigator3, &TfrmMain::DBNavigator3Click);
-    wire(DBNavigator7, &TfrmMain::DBNavigator4Click);
 
     DBEdit28 = new DBEdit(DataSource3, QStringLiteral("Password"), tsDiary);
     DBEdit28->setObjectName(QStringLiteral("DBEdit28"));
@@ -255,167 +235,97 @@ void TfrmMain::buildToolPanel() {
     dock->setFrameShape(QFrame::HLine);
     dock->setGeometry(0, 0, kClientWidth, kToolPanelTop);
 
-    QWidget* panel = bsSkinToolBarEx1;
-    AdvToolBar3 = new ToolBarBox(QStringLiteral("AdvToolBar3"), QStringLiteral("Format"), 2, panel);
-    cmbFontSize = new QComboBox(AdvToolBar3);
-    cmbFontSize->setObjectName(QStringLiteral("cmbFontSize"));
-    cmbFontSize->setEditable(true);
-    cmbFontSize->setToolTip(QStringLiteral("Set font size"));
-    cmbFontSize->setAccessibleName(QStringLiteral("Set font size"));
-    for (int size : {8, 9, 10, 11, 12, 14, 16, 18, 20, 22, 24, 26, 28, 36, 48, 72})
-        cmbFontSize->addItem(QString::number(size));
-    cmbFontSize->setFixedWidth(48);
-    cmbFont = new QComboBox(AdvToolBar3);
-    cmbFont->setObjectName(QStringLiteral("cmbFont"));
-    cmbFont->setToolTip(QStringLiteral("Font Picker"));
-    cmbFont->setAccessibleName(QStringLiteral("Font Picker"));
-    cmbFont->setFixedWidth(130);
-    AdvToolBar3->addWidget(cmbFontSize, 0);
-    AdvToolBar3->addWidget(cmbFont, 0);
-    AdvToolBar3->addButton(QStringLiteral("Bold"), QStringLiteral("Bold"), QStringLiteral("B"), 1,
-                           true);
-    AdvToolBar3->addButton(QStringLiteral("Italic"), QStringLiteral("Italic"), QStringLiteral("I"),
-                           1, true);
-    AdvToolBar3->addButton(QStringLiteral("Underline"), QStringLiteral("Underline"),
-                           QStringLiteral("U"), 1, true);
-    AdvToolBar3->addButton(QStringLiteral("ColorSelector1"), QStringLiteral("Font Color"),
-                           QStringLiteral("A"), 1);
-    AdvToolBar3->addButton(QStringLiteral("ColorSelector2"), QStringLiteral("Font Background"),
-                           QStringLiteral("ab"), 1);
-    AdvToolBar3->addButton(QStringLiteral("CharacterSelector1"),
-                           QStringLiteral("Special Characters"), QStringLiteral("\u03A9"), 1);
-
-    AdvToolBar9 =
-        new ToolBarBox(QStringLiteral("AdvToolBar9"), QStringLiteral("Alignment"), 2, panel);
-    AdvToolBar9->addButton(QStringLiteral("btnLeft"), QStringLiteral("Left"),
-                           QStringLiteral("\u2261"), 0);
-    AdvToolBar9->addButton(QStringLiteral("btnCenter"), QStringLiteral("Center"),
-                           QStringLiteral("\u2630"), 0);
-    AdvToolBar9->addButton(QStringLiteral("btnRight"), QStringLiteral("Right"),
-                           QStringLiteral("\u2263"), 0);
-    AdvToolBar9->addButton(QStringLiteral("btnJustify"), QStringLiteral("Justify"),
-                           QStringLiteral("\u2637"), 0);
-    AdvToolBar9->addButton(QStringLiteral("IndentInc"), QStringLiteral("Indent Increment"),
-                           QStringLiteral("\u21E5"), 1);
-    AdvToolBar9->addButton(QStringLiteral("IndentDec"), QStringLiteral("Indent Decrement"),
-                           QStringLiteral("\u21E4"), 1);
-    AdvToolBar9->addButton(QStringLiteral("FontGrow"), QStringLiteral("Font Grow"),
-                           QStringLiteral("A+"), 1);
-    AdvToolBar9->addButton(QStringLiteral("FontShrink"), QStringLiteral("Font Shrink"),
-                           QStringLiteral("A-"), 1);
-
-    AdvToolBar4 = new ToolBarBox(QStringLiteral("AdvToolBar4"), QStringLiteral("Edit"), 2, panel);
-    AdvToolBar4->addButton(QStringLiteral("Undo"), QStringLiteral("Undo"), QStringLiteral("\u21B6"),
-                           0);
-    AdvToolBar4->addButton(QStringLiteral("New"), QStringLiteral("New"), QStringLiteral("\u271A"),
-                           0);
-    AdvToolBar4->addButton(QStringLiteral("Redo"), QStringLiteral("Redo"), QStringLiteral("\u21B7"),
-                           0);
-    AdvToolBar4->addButton(QStringLiteral("Export"), QStringLiteral("Export"),
-                           QStringLiteral("\u21EA"), 0);
-    AdvToolBar4->addButton(QStringLiteral("SelectAll"), QStringLiteral("Select All"),
-                           QStringLiteral("\u25FB"), 1);
-    AdvToolBar4->addButton(QStringLiteral("QuickPrint"), QStringLiteral("Print"),
-                           QStringLiteral("\u25A4"), 1);
-    AdvToolBar4->addButton(QStringLiteral("Find"), QStringLiteral("Find"), QStringLiteral("\u25CE"),
-                           1);
-    AdvToolBar4->addButton(QStringLiteral("Replace"), QStringLiteral("Replace"),
-                           QStringLiteral("\u21C4"), 1);
-
-    AdvToolBar2 =
-        new ToolBarBox(QStringLiteral("AdvToolBar2"), QStringLiteral("Clipboard"), 2, panel);
-    AdvToolBar2->addButton(QStringLiteral("Paste"), QStringLiteral("Paste"),
-                           QStringLiteral("\u25EB"), 0);
-    AdvToolBar2->addButton(QStringLiteral("Copy"), QStringLiteral("Copy"), QStringLiteral("\u2750"),
-                           1);
-    AdvToolBar2->addButton(QStringLiteral("Cut"), QStringLiteral("Cut"), QStringLiteral("\u2702"),
-                           1);
-
-    AdvToolBar6 = new ToolBarBox(QStringLiteral("AdvToolBar6"), QStringLiteral("Insert"), 2, panel);
-    AdvToolBar6->addButton(QStringLiteral("InsertImage"), QStringLiteral("Insert Picture"),
-                           QStringLiteral("\u25A3"), 0);
-    AdvToolBar6->addButton(QStringLiteral("InsertDate"), QStringLiteral("Insert Date"),
-                           QStringLiteral("\u2637"), 0);
-    AdvToolBar6->addButton(QStringLiteral("InsertTable"), QStringLiteral("Insert Table"),
-                           QStringLiteral("\u25A6"), 0);
-    AdvToolBar6->addButton(QStringLiteral("InsertFile"), QStringLiteral("Insert File"),
-                           QStringLiteral("\u25F3"), 0);
-    AdvToolBar6->addButton(QStringLiteral("InsertLine"), QStringLiteral("Insert Horizontal Line"),
-                           QStringLiteral("\u2015"), 0);
-    AdvToolBar6->addButton(QStringLiteral("PasteSpecial"), QStringLiteral("Paste Special"),
-                           QStringLiteral("\u25EB"), 1);
-    AdvToolBar6->addButton(QStringLiteral("AdvToolBarButton1"), QString(), QString(), 1)
-        ->setFixedWidth(15);
-    AdvToolBar6->addButton(QStringLiteral("InsertSymbol"), QStringLiteral("Insert Symbol"),
-                           QStringLiteral("\u03A9"), 1);
-    AdvToolBar6->addButton(QStringLiteral("PageBreak"), QStringLiteral("Page Break"),
-                           QStringLiteral("\u00B6"), 1);
-
-    AdvToolBar1 = new ToolBarBox(QStringLiteral("AdvToolBar1"), QString(), 1, panel);
-    QToolButton* search = AdvToolBar1->addButton(
-        QStringLiteral("ToolBtnSearch"), QStringLiteral("Search"), QStringLiteral("Search"));
-    search->setFixedWidth(48);
-    ToolBarSeparator =
-        AdvToolBar1->addButton(QStringLiteral("ToolBarSeparator"), QString(), QString());
+    for (const ToolBarRow& row : toolBarRows()) {
+        auto* bar = new ToolBarBox(row.name, row.caption, row.rows, bsSkinToolBarEx1);
+        if (row.name == QLatin1String("AdvToolBar3")) {
+            cmbFontSize = new QComboBox(bar);
+            cmbFontSize->setObjectName(QStringLiteral("cmbFontSize"));
+            cmbFontSize->setEditable(true);
+            cmbFontSize->setToolTip(QStringLiteral("Set font size"));
+            cmbFontSize->setAccessibleName(QStringLiteral("Set font size"));
+            for (int size : {8, 9, 10, 11, 12, 14, 16, 18, 20, 22, 24, 26, 28, 36, 48, 72})
+                cmbFontSize->addItem(QString::number(size));
+            cmbFontSize->setFixedWidth(48);
+            cmbFont = new QComboBox(bar);
+            cmbFont->setObjectName(QStringLiteral("cmbFont"));
+            cmbFont->setToolTip(QStringLiteral("Font Picker"));
+            cmbFont->setAccessibleName(QStringLiteral("Font Picker"));
+            cmbFont->setFixedWidth(130);
+            bar->addWidget(cmbFontSize, 0);
+            bar->addWidget(cmbFont, 0);
+        }
+        for (const ToolButtonRow& button : toolButtonRows()) {
+            if (button.bar != row.name)
+                continue;
+            QToolButton* tool = bar->addButton(button.name, button.hint, button.picture, button.row,
+                                               button.checkable);
+            if (button.width)
+                tool->setFixedWidth(button.width);
+            if (const auto command = button.command)
+                connect(tool, &QToolButton::clicked, this,
+                        [this, command] { runUserAction([&] { (this->*command)(); }); });
+        }
+    }
+    const auto box = [this](const char* name) {
+        return bsSkinToolBarEx1->findChild<ToolBarBox*>(QLatin1String(name));
+    };
+    AdvToolBar1 = box("AdvToolBar1");
+    AdvToolBar2 = box("AdvToolBar2");
+    AdvToolBar3 = box("AdvToolBar3");
+    AdvToolBar4 = box("AdvToolBar4");
+    AdvToolBar5 = box("AdvToolBar5");
+    AdvToolBar6 = box("AdvToolBar6");
+    AdvToolBar9 = box("AdvToolBar9");
+    ToolBarSeparator = AdvToolBar1->findChild<QToolButton*>(QStringLiteral("ToolBarSeparator"));
     ToolBarSeparator->setEnabled(false);
-    AdvToolBar1->addButton(QStringLiteral("PrintBtn"), QStringLiteral("Print"),
-                           QStringLiteral("\u25A4"));
-
-    AdvToolBar5 = new ToolBarBox(QStringLiteral("AdvToolBar5"), QString(), 1, panel);
-    SmoothButton1 =
-        AdvToolBar5->addButton(QStringLiteral("SmoothButton1"),
-                               QStringLiteral("Drop Down Calendar"), QStringLiteral("Date"));
-    SmoothButton1->setFixedWidth(90);
+    SmoothButton1 = AdvToolBar5->findChild<QToolButton*>(QStringLiteral("SmoothButton1"));
 
     setEditingToolBarsEnabled(false);
     AdvToolBar1->setEnabled(true);
     SmoothButton1->setEnabled(false);
 }
 
-void TfrmMain::buildPasswordBoxes() {
-    Password = new QGroupBox(QStringLiteral("Hearthledger - Personal Data"), this);
-    Password->setObjectName(QStringLiteral("Password"));
-    Password->resize(185, 73);
-    txtPassword = new QLineEdit(Password);
-    txtPassword->setObjectName(QStringLiteral("txtPassword"));
-    txtPassword->setEchoMode(QLineEdit::Password);
-    txtPassword->setAccessibleName(QStringLiteral("Enter password:"));
-    txtPassword->setGeometry(8, 20, 120, 22);
-    auto* enter = makeLabel(QStringLiteral("Enter password:"), Password);
-    enter->move(8, 46);
-    OKpassword = new QPushButton(QStringLiteral("OK"), Password);
-    OKpassword->setObjectName(QStringLiteral("OKpassword"));
-    OKpassword->setGeometry(134, 20, 44, 22);
-    Password->hide();
-    connect(OKpassword, &QPushButton::clicked, this,
+void TfrmMain::buildPersonalLock() {
+    personalLock = new PersonalLock(this, ADOTable3, DBNavigator4);
+    Password = personalLock->Password;
+    txtPassword = personalLock->txtPassword;
+    OKpassword = personalLock->OKpassword;
+    ChangePassword = personalLock->ChangePassword;
+    txtChange1 = personalLock->txtChange1;
+    txtChange2 = personalLock->txtChange2;
+    btnChange = personalLock->btnChange;
+    connect(personalLock, &PersonalLock::unlockRequested, this,
             [this] { runUserAction([this] { OKpasswordClick(); }); });
-    // Enter in the entry is taken for the OK button and typed no further.
-    connect(txtPassword, &QLineEdit::returnPressed, this,
-            [this] { runUserAction([this] { OKpasswordClick(); }); });
+    connect(personalLock, &PersonalLock::changeRequested, this,
+            [this] { runUserAction([this] { btnChangeClick(); }); });
+}
 
-    ChangePassword = new QGroupBox(QStringLiteral("Change Password"), this);
-    ChangePassword->setObjectName(QStringLiteral("ChangePassword"));
-    ChangePassword->resize(289, 121);
-    txtChange1 = new QLineEdit(ChangePassword);
-    txtChange1->setObjectName(QStringLiteral("txtChange1"));
-    txtChange1->setAccessibleName(QStringLiteral("Enter new password:"));
-    txtChange1->setGeometry(8, 20, 200, 22);
-    makeLabel(QStringLiteral("Enter new password:"), ChangePassword)->move(8, 44);
-    txtChange2 = new QLineEdit(ChangePassword);
-    txtChange2->setObjectName(QStringLiteral("txtChange2"));
-    txtChange2->setEchoMode(QLineEdit::Password);
-    txtChange2->setAccessibleName(QStringLiteral("Enter new password again:"));
-    txtChange2->setGeometry(8, 64, 200, 22);
-    makeLabel(QStringLiteral("Enter new password again:"), ChangePassword)->move(8, 88);
-    btnChange = new QPushButton(QStringLiteral("OK"), ChangePassword);
-    btnChange->setObjectName(QStringLiteral("btnChange"));
-    btnChange->setDefault(true);
-    btnChange->setGeometry(220, 64, 60, 22);
-    ChangePassword->hide();
-    const auto change = [this] { runUserAction([this] { btnChangeClick(); }); };
-    connect(btnChange, &QPushButton::clicked, this, change);
-    connect(txtChange1, &QLineEdit::returnPressed, this, change);
-    connect(txtChange2, &QLineEdit::returnPressed, this, change);
+void TfrmMain::buildRecordBooks() {
+    const auto book = [this](records::Book kind, QWidget* sheet, DataSource* source,
+                             DBNavigator* navigator, QPushButton* passwordButton = nullptr) {
+        auto* page = new RecordBook(kind, content(sheet), bottomBar(sheet),
+                                    pageContext(source, navigator), passwordButton, this);
+        connect(page, &RecordBook::searchClicked, this,
+                [this] { runUserAction([this] { LookUpClick(); }); });
+        return page;
+    };
+    peopleBook = book(records::Book::People, tsPeople, DataSource2, DBNavigator1);
+    householdBook = book(records::Book::Household, tsHousehold, DataSource1, DBNavigator2);
+    privacyBook = book(records::Book::Privacy, tsPrivacy, DataSource4, DBNavigator3, btnPassword);
+    DBGrid2 = peopleBook->grid;
+    PeopleImage1 = peopleBook->photograph;
+    AddImage = peopleBook->addPicture;
+    LookUp = peopleBook->search;
+    DBGrid1 = householdBook->grid;
+    ItemImage1 = householdBook->photograph;
+    AdvGlowButton3 = householdBook->addPicture;
+    AdvGlowButton1 = householdBook->search;
+    DBGrid3 = privacyBook->grid;
+    PrivateImage1 = privacyBook->photograph;
+    AdvGlowButton5 = privacyBook->addPicture;
+    AdvGlowButton4 = privacyBook->search;
+    connect(documentPage->AdvGlowButton2, &QPushButton::clicked, this,
+            [this] { runUserAction([this] { LookUpClick(); }); });
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -568,12 +478,6 @@ void TfrmMain::setPrivacyPicture(int picture) {
     PageControl1->setTabIcon(Privacy, tabIcon(static_cast<TabPicture>(picture)));
 }
 
-QString TfrmMain::storedPassword() {
-    return ADOTable3->isActive() && !ADOTable3->isEmpty()
-               ? ADOTable3->fieldByName(QStringLiteral("Password")).asString()
-               : QString();
-}
-
 void TfrmMain::PageControl1Change() {
     const int i = PageControl1->currentIndex();
     switch (i) {
@@ -602,22 +506,14 @@ void TfrmMain::PageControl1Change() {
     }
     setEditingToolBarsEnabled(false);
     AdvToolBar1->setEnabled(true);
-    Password->hide();
+    personalLock->dismiss();
     setPrivacyPicture(PictureClosedPadlock);
     SmoothButton1->setEnabled(false);
     pCalendar->hide();
 }
 
 void TfrmMain::lockPage(int index) {
-    DBNavigator4->press(Button::First);
-    PageControl1->widget(index)->hide();
-    if (verifyPassword(storedPassword(), QLatin1String(kInitialPersonalPassword)))
-        Prompts::current().message(kInitialPasswordMessage);
-    Password->show();
-    Password->raise();
-    CenterInClient(Password, this);
-    txtPassword->clear();
-    txtPassword->setFocus();
+    personalLock->lock(PageControl1->widget(index));
     if (index == Diary) {
         DBNavigator4->press(Button::Refresh);
         SmoothButton1->setEnabled(true);
@@ -630,13 +526,9 @@ void TfrmMain::lockPage(int index) {
 }
 
 void TfrmMain::OKpasswordClick() {
-    DBNavigator4->press(Button::First);
-    if (!verifyPassword(storedPassword(), txtPassword->text())) {
-        Prompts::current().message(QStringLiteral("Wrong password ....."));
+    if (!personalLock->unlock())
         return;
-    }
     const int i = PageControl1->currentIndex();
-    Password->hide();
     if (i == Diary) {
         tsDiary->show();
         pCalendar->show();
@@ -651,54 +543,24 @@ void TfrmMain::OKpasswordClick() {
 }
 
 void TfrmMain::btnPasswordClick() {
-    txtChange1->clear();
-    txtChange2->clear();
-    ChangePassword->show();
-    ChangePassword->raise();
-    CenterInClient(ChangePassword, this);
-    txtChange1->setFocus();
+    personalLock->askNewPassword();
 }
 
 void TfrmMain::btnChangeClick() {
-    const Bookmark place = ADOTable3->bookmark();
-    if (txtChange1->text().isEmpty()) {
-        Prompts::current().message(QStringLiteral("Password cannot be blank"));
-        return;
-    }
-    if (txtChange1->text() != txtChange2->text()) {
-        Prompts::current().message(QStringLiteral("Typo... They do not match."));
-        return;
-    }
-    DBNavigator4->press(Button::First);
-    ADOTable3->edit();
-    // Only a salted hash of the password is ever stored.
-    ADOTable3->fieldByName(QStringLiteral("Password"))
-        .setAsString(hashPassword(txtChange1->text()));
-    DBNavigator4->press(Button::Post);
-    ADOTable3->gotoBookmark(place);
-    ChangePassword->hide();
+    personalLock->changePassword();
 }
 
 void TfrmMain::CenterInClient(QWidget* Obj, QWidget* ObjRef) {
-    // Integer division truncating toward zero, as for the clamped figures below.
-    int left = ObjRef->width() / 2 - Obj->width() / 2;
-    int top = ObjRef->height() / 2 - Obj->height() / 2;
-    if (left < 0)
-        left = 0;
-    if (top < 0)
-        top = 0;
-    Obj->move(left, top);
+    centerInClient(Obj, ObjRef);
 }
 
 void TfrmMain::ShowRecordCount() {
-    const QList<QPair<DataSet*, QLineEdit*>> boxes = {{ADOTable2, Edit1},
-                                                      {ADOTable6, Edit6},
-                                                      {ADOTable1, Edit3},
-                                                      {ADOTable3, Edit5},
-                                                      {ADOTable4, Edit4}};
     const int i = PageControl1->currentIndex();
-    if (i >= 0 && i < boxes.size())
-        boxes[i].second->setText(QString::number(boxes[i].first->recordCount()));
+    for (const BarRow& row : kBars) {
+        if (PageControl1->indexOf(this->*row.sheet) == i)
+            (this->*row.countBox)
+                ->setText(QString::number((this->*row.source)->dataSet()->recordCount()));
+    }
 }
 
 void TfrmMain::DBNavigator1Click(Button button) {
@@ -727,44 +589,7 @@ void TfrmMain::DBNavigator6Click(Button button) {
 }
 
 // ---------------------------------------------------------------------------------------------
-// Record books
-
-void TfrmMain::buildRecordBooks() {
-    const auto part = [](QWidget* sheet, const char* name) {
-        return sheet->findChild<QWidget*>(sheet->objectName() + QLatin1String(name),
-                                          Qt::FindDirectChildrenOnly);
-    };
-    records::RecordPage people = records::buildPeoplePage(part(tsPeople, "Content"),
-                                                          part(tsPeople, "BottomBar"), DataSource2);
-    records::RecordPage household = records::buildHouseholdPage(
-        part(tsHousehold, "Content"), part(tsHousehold, "BottomBar"), DataSource1);
-    records::RecordPage privacy = records::buildPrivacyPage(
-        part(tsPrivacy, "Content"), part(tsPrivacy, "BottomBar"), DataSource4, btnPassword);
-    DBGrid2 = people.grid;
-    PeopleImage1 = people.photograph;
-    AddImage = people.addPicture;
-    LookUp = people.search;
-    DBGrid1 = household.grid;
-    ItemImage1 = household.photograph;
-    AdvGlowButton3 = household.addPicture;
-    AdvGlowButton1 = household.search;
-    DBGrid3 = privacy.grid;
-    PrivateImage1 = privacy.photograph;
-    AdvGlowButton5 = privacy.addPicture;
-    AdvGlowButton4 = privacy.search;
-
-    const auto wire = [this](QAbstractButton* button, void (TfrmMain::*handler)()) {
-        connect(button, &QAbstractButton::clicked, this,
-                [this, handler] { runUserAction([&] { (this->*handler)(); }); });
-    };
-    for (QPushButton* button : {AddImage, AdvGlowButton3, AdvGlowButton5})
-        wire(button, &TfrmMain::AddImageClick);
-    for (QPushButton* button :
-         {LookUp, AdvGlowButton1, AdvGlowButton4, documentPage->AdvGlowButton2})
-        wire(button, &TfrmMain::LookUpClick);
-    wire(AdvToolBar1->findChild<QToolButton*>(QStringLiteral("ToolBtnSearch")),
-         &TfrmMain::ToolBtnSearchClick);
-}
+// Search and photographs of the current tab
 
 void TfrmMain::LookUpClick() {
     ToolBtnSearchClick();
@@ -773,15 +598,15 @@ void TfrmMain::LookUpClick() {
 std::pair<DataSet*, records::Book> TfrmMain::searchTarget() const {
     switch (PageControl1->currentIndex()) {
     case People:
-        return {ADOTable2, records::Book::People};
+        return {peopleBook->table(), records::Book::People};
     case Documents:
-        return {ADOTable6, records::Book::Documents};
+        return {documentPage->folder(), records::Book::Documents};
     case Household:
-        return {ADOTable1, records::Book::Household};
+        return {householdBook->table(), records::Book::Household};
     case Privacy:
         // Privacy records stay private until the password has been given.
         if (!tsPrivacy->isHidden())
-            return {ADOTable4, records::Book::Privacy};
+            return {privacyBook->table(), records::Book::Privacy};
         break;
     default:
         break;
@@ -804,20 +629,19 @@ void TfrmMain::SearchMeClick() {
 }
 
 void TfrmMain::AddImageClick() {
-    OpenDialog1.title = records::kPictureDialogTitle;
-    OpenDialog1.filter = records::kPictureFilter;
-    if (!OpenDialog1.execute())
-        return;
-    const QList<QPair<DataSet*, DBImage*>> books = {{ADOTable2, PeopleImage1},
-                                                    {nullptr, nullptr},
-                                                    {ADOTable1, ItemImage1},
-                                                    {nullptr, nullptr},
-                                                    {ADOTable4, PrivateImage1}};
-    const int i = PageControl1->currentIndex();
-    if (i < 0 || i >= books.size() || !books[i].first)
-        return;
-    TempFileName = QDir(programFolder()).filePath(QStringLiteral("Pic.bmp"));
-    records::addPhotograph(*books[i].first, *books[i].second, OpenDialog1.fileName, TempFileName);
+    switch (PageControl1->currentIndex()) {
+    case People:
+        peopleBook->AddImageClick();
+        break;
+    case Household:
+        householdBook->AddImageClick();
+        break;
+    case Privacy:
+        privacyBook->AddImageClick();
+        break;
+    default:
+        break;
+    }
 }
 
 void TfrmMain::resizeEvent(QResizeEvent* event) {
@@ -826,23 +650,12 @@ void TfrmMain::resizeEvent(QResizeEvent* event) {
 }
 
 void TfrmMain::FormResize() {
-    DBNavigator1->move(10, DBNavigator1->y());
-    Edit1->move(DBNavigator1->width() + 20, Edit1->y());
-    Label30->move(Edit1->x(), Label30->y());
-    // The search bar and the calendar bar share one column, one above the other.
-    const auto place = [](QWidget* bar, int left, int top, int width) {
-        const bool halfHeight = bar->objectName() == QLatin1String("AdvToolBar1") ||
-                                bar->objectName() == QLatin1String("AdvToolBar5");
-        bar->setGeometry(left, top, width, halfHeight ? 33 : kToolPanelHeight - 1);
-    };
-    place(AdvToolBar1, 675, 0, 110);
-    ToolBarSeparator->setFixedWidth(40);
-    place(AdvToolBar3, 0, 0, 195);
-    place(AdvToolBar9, 200, 0, 125);
-    place(AdvToolBar4, 330, 0, 120);
-    place(AdvToolBar2, 455, 0, 80);
-    place(AdvToolBar5, 675, 35, 110);
-    place(AdvToolBar6, 540, 0, 130);
+    for (BottomBar* bar : bottomBars_)
+        bar->placeControls();
+    for (const ToolBarRow& row : toolBarRows()) {
+        auto* bar = bsSkinToolBarEx1->findChild<ToolBarBox*>(row.name);
+        bar->setGeometry(row.left, row.top, row.width, row.halfHeight ? 33 : kToolPanelHeight - 1);
+    }
     pCalendar->move(505, 130);
     Panel40->setGeometry(100, 150, 460, 190);
 }

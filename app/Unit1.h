@@ -1,6 +1,7 @@
 #pragma once
 
 #include "dbcontrols/Navigator.h"
+#include "dbcontrols/PageContext.h"
 #include "platform/InstanceLock.h"
 #include "platform/OpenDialog.h"
 #include "records/KeywordSearch.h"
@@ -27,12 +28,16 @@ class DBEdit;
 class DBGrid;
 class DBImage;
 class DBNavigator;
+class BottomBar;
 class DocumentPage;
 class OpeningBanner;
+class PersonalLock;
+class RecordBook;
 class ToolBarBox;
 
 // The main window: owner of the connection, the data sets, every tab and tool bar, and the one
-// dispatcher on the page index.
+// dispatcher on the page index. Each tab's controls and handlers live in a page class of their
+// own folder, which gets what it needs from the window through a PageContext.
 class TfrmMain : public QWidget {
     Q_OBJECT
 public:
@@ -135,6 +140,8 @@ public:
     QComboBox* cmbFont = nullptr;
     QComboBox* cmbFontSize = nullptr;
 
+    // The personal-data lock over the Diary and Privacy tabs; the members below are its boxes.
+    PersonalLock* personalLock = nullptr;
     QGroupBox* Password = nullptr;
     QLineEdit* txtPassword = nullptr;
     QPushButton* OKpassword = nullptr;
@@ -146,6 +153,10 @@ public:
     QPushButton* btnPassword = nullptr;
     DBEdit* DBEdit28 = nullptr;
 
+    // The record books' pages; the members below are their controls.
+    RecordBook* peopleBook = nullptr;
+    RecordBook* householdBook = nullptr;
+    RecordBook* privacyBook = nullptr;
     DBGrid* DBGrid1 = nullptr; // Household Items
     DBGrid* DBGrid2 = nullptr; // People
     DBGrid* DBGrid3 = nullptr; // Privacy
@@ -177,25 +188,23 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    void buildToolPanel();
     void buildTabs();
-    void buildPasswordBoxes();
+    void buildToolPanel();
+    void buildPersonalLock();
     void buildRecordBooks();
+    PageContext pageContext(DataSource* source, DBNavigator* navigator);
     std::pair<DataSet*, records::Book> searchTarget() const;
-    QWidget* buildBottomBar(QWidget* page, DBNavigator* navigator, QLineEdit* countBox,
-                            const QString& caption, QLabel** label = nullptr);
-    DBNavigator* makeNavigator(DataSource* source, const QString& name);
     void openDataSets();
     void closeDataSets();
     void postPendingEdits();
     QList<DataSet*> dataSetsInOrder() const;
     void setEditingToolBarsEnabled(bool enabled);
     void setPrivacyPicture(int picture);
-    QString storedPassword();
     void lockPage(int index);
     void prepareBanner();
     void deleteFile(const QString& path);
 
+    QList<BottomBar*> bottomBars_;
     InstanceLock instanceLock_{QStringLiteral("Hearthledger")};
     bool quietTabChange_ = false;
     bool shown_ = false;

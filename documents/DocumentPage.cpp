@@ -34,9 +34,10 @@ const QString kGridHint = QStringLiteral("Double Click on filename");
 
 } // namespace
 
-DocumentPage::DocumentPage(QWidget* content, QWidget* bottomBar, Window window, QObject* parent)
+DocumentPage::DocumentPage(QWidget* content, QWidget* bottomBar, PageContext context,
+                           QObject* parent)
     : QObject(parent)
-    , window_(std::move(window)) {
+    , context_(std::move(context)) {
     auto* row = new QHBoxLayout(content);
     row->setContentsMargins(0, 0, 0, 0);
     Splitter1 = new QSplitter(Qt::Horizontal, content);
@@ -48,11 +49,11 @@ DocumentPage::DocumentPage(QWidget* content, QWidget* bottomBar, Window window, 
     Splitter1->setStretchFactor(1, 1);
     Splitter1->setSizes({kTreeWidth, content->width() - kTreeWidth});
 
-    DBEdit40 = new DBEdit(window_.source, QStringLiteral("Type"), content);
+    DBEdit40 = new DBEdit(context_.source, QStringLiteral("Type"), content);
     DBEdit40->setObjectName(QStringLiteral("DBEdit40"));
     DBEdit40->hide();
 
-    const int left = window_.navigator->x() + window_.navigator->width() + 100;
+    const int left = context_.navigator->x() + context_.navigator->width() + 100;
     btnDoc = new QPushButton(QStringLiteral("Add / Change Data"), bottomBar);
     btnDoc->setObjectName(QStringLiteral("btnDoc"));
     btnDoc->setGeometry(left, 8, 120, 25);
@@ -87,7 +88,7 @@ void DocumentPage::buildTree(QWidget* parent) {
 }
 
 void DocumentPage::buildGrid(QWidget* parent) {
-    DBGrid4 = new DBGrid(window_.source, parent);
+    DBGrid4 = new DBGrid(context_.source, parent);
     DBGrid4->setObjectName(QStringLiteral("DBGrid4"));
     DBGrid4->setColumns({
         {QStringLiteral("ID"), {}, 35},
@@ -138,7 +139,7 @@ bool DocumentPage::eventFilter(QObject* watched, QEvent* event) {
 }
 
 DataSet* DocumentPage::folder() const {
-    return window_.source->dataSet();
+    return context_.source->dataSet();
 }
 
 void DocumentPage::tvFoldersClick() {
@@ -146,15 +147,15 @@ void DocumentPage::tvFoldersClick() {
     if (!item)
         return;
     openFolder(*folder(), item->text(0));
-    window_.navigatorClick(Button::Refresh);
+    context_.navigatorClick(Button::Refresh);
 }
 
 void DocumentPage::btnDocClick() {
-    if (!window_.openDialog->execute())
+    if (!context_.openDialog->execute())
         return;
-    const QString path = window_.openDialog->fileName;
+    const QString path = context_.openDialog->fileName;
     withProgress(QStringLiteral("Storing %1").arg(path), [&] {
-        storeDocument(*folder(), path, [this] { window_.navigator->press(Button::Post); });
+        storeDocument(*folder(), path, [this] { context_.navigator->press(Button::Post); });
     });
 }
 
@@ -171,10 +172,10 @@ void DocumentPage::DBGrid4CellClick() {
 void DocumentPage::DBGrid4DblClick() {
     const QString path = documentCopyPath(documentType(*folder()));
     if (path.isEmpty()) {
-        Prompts::current().message(QStringLiteral("Unknown file type."));
+        context_.prompts().message(QStringLiteral("Unknown file type."));
         return;
     }
-    *window_.tempFileName = path;
+    *context_.tempFileName = path;
     withProgress(QStringLiteral("Writing %1").arg(path),
                  [&] { writeDocumentCopy(*folder(), path); });
     QDesktopServices::openUrl(QUrl::fromLocalFile(path));

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "dbcontrols/Navigator.h"
+#include "dbcontrols/PageContext.h"
 
 #include <QDateTime>
 #include <QObject>
@@ -24,21 +24,14 @@ struct OpenDialog;
 
 // The Document Manager tab: the folder tree, the grid of the open folder and the buttons of
 // its bottom bar, with their handlers. The folder data set, its navigator and count box, the
-// open-file dialog and the temporary file's path belong to the main window.
+// open-file dialog and the temporary file's path belong to the main window and come through
+// the page's context.
 class DocumentPage : public QObject {
     Q_OBJECT
 public:
-    struct Window {
-        DataSource* source = nullptr;
-        DBNavigator* navigator = nullptr;
-        OpenDialog* openDialog = nullptr;
-        QString* tempFileName = nullptr;
-        // The navigator's click handler, run as for its Refresh button after a folder click.
-        std::function<void(navigator::Button)> navigatorClick;
-    };
-
     // Fills content with the tree and the grid, and bottomBar with the buttons.
-    DocumentPage(QWidget* content, QWidget* bottomBar, Window window, QObject* parent = nullptr);
+    DocumentPage(QWidget* content, QWidget* bottomBar, PageContext context,
+                 QObject* parent = nullptr);
 
     DataSet* folder() const;
 
@@ -70,7 +63,7 @@ private:
     // Runs work with a progress dialog over the window while a large value streams.
     void withProgress(const QString& label, const std::function<void()>& work);
 
-    Window window_;
+    PageContext context_;
     QWidget* gridViewport_ = nullptr;
 };
 

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <QObject>
+
+class QGroupBox;
+class QLineEdit;
+class QPushButton;
+class QWidget;
+
+namespace hl {
+
+class DataSet;
+class DBNavigator;
+
+// The lock over the personal data (the Diary and Privacy tabs): the password box shown over
+// a locked tab, the box for a new password, and the password stored, as a salted hash, in the
+// first record of the diary.
+class PersonalLock : public QObject {
+    Q_OBJECT
+public:
+    // The boxes are built hidden on window; diary is the table holding the password and
+    // diaryNavigator its navigator.
+    PersonalLock(QWidget* window, DataSet* diary, DBNavigator* diaryNavigator);
+
+    // Hides sheet and asks for the password over the window, telling the initial password
+    // while it is still the one stored.
+    void lock(QWidget* sheet);
+    // Checks the password typed: true, with the box hidden, when it is right; else says so.
+    bool unlock();
+    // Takes the password box away, as when a tab without a lock is chosen.
+    void dismiss();
+    // Shows the box for a new password, empty.
+    void askNewPassword();
+    // Stores the new password typed twice, unless it is blank or the two differ.
+    void changePassword();
+
+    QGroupBox* Password = nullptr;
+    QLineEdit* txtPassword = nullptr;
+    QPushButton* OKpassword = nullptr;
+    QGroupBox* ChangePassword = nullptr;
+    QLineEdit* txtChange1 = nullptr;
+    QLineEdit* txtChange2 = nullptr;
+    QPushButton* btnChange = nullptr;
+
+signals:
+    // OK in the password box, or Enter in its entry.
+    void unlockRequested();
+    // OK in the new-password box, or Enter in one of its entries.
+    void changeRequested();
+
+private:
+    void buildPasswordBox();
+    void buildChangeBox();
+    QString storedPassword() const;
+
+    QWidget* window_;
+    DataSet* diary_;
+    DBNavigator* diaryNavigator_;
+};
+
+} // namespace hl

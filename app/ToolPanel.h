@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+namespace hl {
+
+class TfrmMain;
+
+// One tool bar of the tool panel: its box, caption, rows of buttons and place on the panel.
+struct ToolBarRow {
+    QString name;
+    QString caption;
+    int rows = 1;
+    int left = 0;
+    int top = 0;
+    int width = 0;
+    // The search and calendar bars share one column, one above the other.
+    bool halfHeight = false;
+};
+
+// One button of a tool bar: its name, hint (also what a screen reader says), picture and row,
+// and the window's command run on a click (null: the button has none of the window's).
+struct ToolButtonRow {
+    QString bar;
+    QString name;
+    QString hint;
+    QString picture;
+    int row = 0;
+    bool checkable = false;
+    int width = 0; // 0: the usual width
+    void (TfrmMain::*command)() = nullptr;
+};
+
+// The panel's bars and their buttons, in the order they are built.
+const QList<ToolBarRow>& toolBarRows();
+const QList<ToolButtonRow>& toolButtonRows();
+
+} // namespace hl
