@@ -466,7 +466,12 @@ void DataSet::setCurrent(int index, bool bof, bool eof) {
 
 void DataSet::moveTo(int index) {
     requireActive();
+    const int inserted = state_ == State::Insert ? current_ : -1;
+    const int before = recordCount();
     checkBrowseMode();
+    // A new record left empty is dropped by the post, and the records after it move up.
+    if (inserted >= 0 && recordCount() < before && index > inserted)
+        --index;
     if (rows_.empty())
         return;
     setCurrent(std::clamp(index, 0, recordCount() - 1), false, false);
@@ -635,6 +640,28 @@ std::vector<QVariant> DataSet::validatedValues() const {
     return storage;
 }
 
+bool DataSet::changesStoredRecord(const std::vector<QVariant>& storage) const {
+    // The snapshot row still holds the stored values (empty ones for a new record).
+    const Row& stored = rows_[current_];
+    const auto isEmpty = [](const QVariant& v) { return !v.isValid() || v.isNull(); };
+    for (const auto& field : fields_) {
+        const int i = field->index();
+        const QVariant& before = stored.values[i];
+        if (field->isBinary()) {
+            const BlobSource& source = blobs_[i];
+            if (source.kind != BlobSource::Kind::None && (source.size > 0 || !isEmpty(before)))
+                return true;
+            continue;
+        }
+        if (field->isReadOnly() || !changed_[i])
+            continue;
+        const QVariant& after = storage[i];
+        if (isEmpty(before) != isEmpty(after) || (!isEmpty(after) && before != after))
+            return true;
+    }
+    return false;
+}
+
 void DataSet::post() {
     requireActive();
     if (!isEditing())
@@ -643,6 +670,12 @@ void DataSet::post() {
     if (!isEditing())
         return;
     const std::vector<QVariant> storage = validatedValues();
+    if (!changesStoredRecord(storage)) {
+        // A new record nobody filled in is not kept, and an edit that changed nothing writes
+        // nothing: leaving the record must not invent blank rows.
+        cancel();
+        return;
+    }
     writeRecord(storage);
     for (const auto& field : fields_) {
         const int i = field->index();

@@ -140,7 +140,9 @@ public:
     void insert();
     // Starts a new record after the last one.
     void append();
-    // Writes the record being edited; the bound controls write their values first.
+    // Writes the record being edited; the bound controls write their values first. A record
+    // whose values all equal what is stored is not written: a new one is dropped, an edited
+    // one returns to browsing.
     void post();
     void cancel();
     // Deletes the current record (a new record not yet posted is just dropped).
@@ -212,6 +214,7 @@ private:
     QByteArray readStoredBlob(qint64 rowId, int field) const;
     void streamStoredBlob(qint64 rowId, int field, class QIODevice& out) const;
     std::vector<QVariant> validatedValues() const;
+    bool changesStoredRecord(const std::vector<QVariant>& storage) const;
     void writeRecord(const std::vector<QVariant>& storage);
     void writeBlob(qint64 rowId, int field, const BlobSource& source);
     void notify(unsigned events, int field = -1);

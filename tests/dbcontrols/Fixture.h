@@ -26,15 +26,24 @@ struct TableFixture {
         : dataSet(db.get(), table, declaredFields(table))
         , source(&dataSet) {}
 
-    // Adds one record per value of the column and opens the data set on the first record.
+    // Adds one record per value of the column and opens the data set on the first record. An
+    // empty value makes an empty record, which the data set itself never writes.
     void seed(const QString& column, const QStringList& values) {
-        dataSet.open();
         for (const QString& value : values) {
+            if (value.isEmpty()) {
+                db->exec(QStringLiteral("INSERT INTO %1 DEFAULT VALUES")
+                             .arg(quoteIdentifier(dataSet.tableName()))
+                             .toUtf8()
+                             .constData());
+                continue;
+            }
+            dataSet.open();
             dataSet.append();
             dataSet.fieldByName(column).setAsString(value);
             dataSet.post();
         }
-        dataSet.first();
+        dataSet.close();
+        dataSet.open();
     }
 
     // The column's stored text on record `row`, read by a data set of its own.

@@ -72,6 +72,9 @@ private slots:
     void locate_data();
     void locate();
     void locatePostsPendingEdit();
+    void onlyChangedRecordsAreWritten_data();
+    void onlyChangedRecordsAreWritten();
+    void droppedRecordKeepsTheChosenOne();
     void cancelRestores();
     void removeRecords();
     void bookmarks();
@@ -248,6 +251,76 @@ void TestDataSet::locatePostsPendingEdit() {
     QCOMPARE(people_->recordIndex(), 0);
     QCOMPARE(storedColumn(*home_, kPeople, QStringLiteral("First Name")).first(),
              QStringLiteral("Zoe"));
+}
+
+void TestDataSet::onlyChangedRecordsAreWritten_data() {
+    QTest::addColumn<QString>("start");
+    QTest::addColumn<QStringList>("typed");
+    QTest::addColumn<QString>("leave");
+    QTest::addColumn<bool>("written");
+    for (const char* way : {"post", "next", "refresh", "locate", "first", "checkBrowseMode"}) {
+        QTest::addRow("untouched new record, %s", way) << "insert" << QStringList() << way << false;
+        QTest::addRow("typed new record, %s", way) << "insert" << QStringList{"Ace"} << way << true;
+        QTest::addRow("edited record, %s", way) << "edit" << QStringList{"Ace"} << way << true;
+    }
+    QTest::newRow("new record typed, then erased")
+        << "insert" << QStringList{"Ace", ""} << "post" << false;
+    QTest::newRow("edit back to the stored value")
+        << "edit" << QStringList{"Ace", ""} << "post" << false;
+    QTest::newRow("edit with nothing set") << "edit" << QStringList() << "next" << false;
+}
+
+void TestDataSet::onlyChangedRecordsAreWritten() {
+    QFETCH(QString, start);
+    QFETCH(QStringList, typed);
+    QFETCH(QString, leave);
+    QFETCH(bool, written);
+    addPeople(*people_, {QStringLiteral("A"), QStringLiteral("B")});
+    people_->first();
+    const int changesBefore = sqlite3_total_changes(db_->handle());
+
+    if (start == "insert")
+        people_->insert();
+    else
+        people_->edit();
+    for (const QString& value : typed)
+        people_->fieldByName(QStringLiteral("Nickname")).setAsString(value);
+    if (leave == "post")
+        people_->post();
+    else if (leave == "next")
+        people_->next();
+    else if (leave == "refresh")
+        people_->refresh();
+    else if (leave == "locate")
+        people_->locate(QStringLiteral("First Name"), QStringLiteral("B"));
+    else if (leave == "first")
+        people_->first();
+    else
+        people_->checkBrowseMode();
+
+    QCOMPARE(people_->state(), DataSet::State::Browse);
+    QCOMPARE(sqlite3_total_changes(db_->handle()) > changesBefore, written);
+    const int records = start == "insert" && written ? 3 : 2;
+    QCOMPARE(people_->recordCount(), records);
+    const QStringList stored = storedColumn(*home_, kPeople, QStringLiteral("Nickname"));
+    QCOMPARE(stored.size(), records);
+    QCOMPARE(stored.contains(QStringLiteral("Ace")), written);
+}
+
+// Choosing another record while a new one is left empty lands on the record chosen, though
+// the empty one is dropped on the way.
+void TestDataSet::droppedRecordKeepsTheChosenOne() {
+    addPeople(*people_, {QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")});
+    people_->first();
+    people_->insert();
+    QCOMPARE(people_->recordCount(), 4);
+    people_->moveTo(2);
+    QCOMPARE(people_->recordCount(), 3);
+    QCOMPARE(name(*people_), QStringLiteral("B"));
+    people_->moveTo(2);
+    people_->insert();
+    people_->moveTo(0);
+    QCOMPARE(name(*people_), QStringLiteral("A"));
 }
 
 void TestDataSet::cancelRestores() {
