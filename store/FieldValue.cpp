@@ -2,7 +2,7 @@
 
 #include "store/Currency.h"
 
-#include <QLocale>
+#include <QRegularExpression>
 #include <cmath>
 #include <limits>
 
@@ -11,6 +11,12 @@ namespace hl {
 namespace {
 
 constexpr char kStoredDateTimeFormat[] = "yyyy-MM-dd HH:mm:ss";
+const QString kDateForms = QStringLiteral(
+    "Type the date as yyyy-mm-dd or mm/dd/yyyy with a four-digit year, for example 1980-03-15 "
+    "or 03/15/1980; a time may follow as hh:mm or hh:mm:ss.");
+const QString kNumberForm = QStringLiteral(
+    "Type digits with a point as the decimal separator and no thousands separators, for "
+    "example 1234.56.");
 
 std::optional<QVariant> toSmallInt(const QVariant& value) {
     bool ok = false;
@@ -26,10 +32,14 @@ std::optional<QVariant> toFloat(const QVariant& value) {
     bool ok = false;
     double d = 0;
     if (value.typeId() == QMetaType::QString) {
+        // One rule whatever the system's language: the point separates the decimals and no
+        // thousands separator is taken, so "1,500" is never read as 1.5 on one machine and
+        // 1500 on another.
+        static const QRegularExpression number(
+            QStringLiteral(R"re(^[+-]?(\d+\.?\d*|\.\d+)([eE][+-]?\d+)?$)re"));
         const QString text = value.toString().trimmed();
-        d = text.toDouble(&ok);
-        if (!ok)
-            d = QLocale().toDouble(text, &ok);
+        if (number.match(text).hasMatch())
+            d = text.toDouble(&ok);
     } else {
         d = value.toDouble(&ok);
     }
@@ -103,25 +113,24 @@ std::optional<QDateTime> parseStoredDateTime(const QString& s) {
 std::optional<QDateTime> parseDateTime(const QString& input) {
     if (auto stored = parseStoredDateTime(input))
         return stored;
-    const QString text = input.trimmed();
-    if (text.isEmpty())
+    // The same forms on every system: ISO year-month-day, or month/day/year as the hints say,
+    // both with a four-digit year (a two-digit year would have to guess the century), and an
+    // optional time of day.
+    static const QRegularExpression form(
+        QStringLiteral(R"re(^(?:(\d{4})-(\d{1,2})-(\d{1,2})|(\d{1,2})/(\d{1,2})/(\d{4})))re"
+                       R"re((?:[ T](\d{1,2}):(\d{2})(?::(\d{2})(?:\.(\d{1,3}))?)?)?$)re"));
+    const QRegularExpressionMatch m = form.match(input.trimmed());
+    if (!m.hasMatch())
         return std::nullopt;
-    static const char* const formats[] = {"yyyy-MM-dd HH:mm:ss", "yyyy-MM-dd HH:mm",
-                                          "yyyy-MM-ddTHH:mm:ss", "yyyy-MM-ddTHH:mm:ss.zzz",
-                                          "yyyy-MM-dd HH:mm:ss.zzz"};
-    for (const char* format : formats) {
-        const QDateTime dt = QDateTime::fromString(text, QLatin1String(format));
-        if (dt.isValid())
-            return dt;
-    }
-    if (const QDate date = QDate::fromString(text, QStringLiteral("yyyy-MM-dd")); date.isValid())
-        return date.startOfDay();
-    const QLocale locale;
-    if (const QDateTime dt = locale.toDateTime(text, QLocale::ShortFormat); dt.isValid())
-        return dt;
-    if (const QDate date = locale.toDate(text, QLocale::ShortFormat); date.isValid())
-        return date.startOfDay();
-    return std::nullopt;
+    const auto number = [&m](int group) { return m.captured(group).toInt(); };
+    const bool iso = m.hasCaptured(1);
+    const QDate date =
+        iso ? QDate(number(1), number(2), number(3)) : QDate(number(6), number(4), number(5));
+    const QString millis = m.captured(10).leftJustified(3, QLatin1Char('0'));
+    const QTime time(number(7), number(8), number(9), millis.toInt());
+    if (!date.isValid() || !time.isValid())
+        return std::nullopt;
+    return QDateTime(date, time);
 }
 
 QString storedDateTime(const QDateTime& value) {
@@ -166,15 +175,17 @@ QString fieldValueProblem(const FieldDef& field, const QVariant& value) {
     if (!converted) {
         switch (field.kind) {
         case FieldKind::DateTime:
-            return QStringLiteral("'%1' is not a valid date and time for \"%2\".")
-                .arg(text, field.name);
+            return QStringLiteral("'%1' is not a valid date for \"%2\". %3")
+                .arg(text, field.name, kDateForms);
         case FieldKind::SmallInt:
             return QStringLiteral("'%1' is not a whole number from -32768 to 32767 for \"%2\".")
                 .arg(text, field.name);
         case FieldKind::Currency:
-            return QStringLiteral("'%1' is not a valid amount for \"%2\".").arg(text, field.name);
+            return QStringLiteral("'%1' is not a valid amount for \"%2\". %3")
+                .arg(text, field.name, kNumberForm);
         case FieldKind::Float:
-            return QStringLiteral("'%1' is not a valid number for \"%2\".").arg(text, field.name);
+            return QStringLiteral("'%1' is not a valid number for \"%2\". %3")
+                .arg(text, field.name, kNumberForm);
         case FieldKind::Boolean:
             return QStringLiteral("'%1' is not True or False for \"%2\".").arg(text, field.name);
         default:

@@ -17,6 +17,10 @@ private slots:
     void fieldProblems();
     void dateTimeText_data();
     void dateTimeText();
+    void typedDates_data();
+    void typedDates();
+    void typedNumbers_data();
+    void typedNumbers();
     void iniKeepsOtherLines();
     void iniIgnoresLetterCase();
     void iniSaveFailureNamesThePath();
@@ -132,6 +136,111 @@ void TestValues::dateTimeText() {
     const auto value = convertFieldValue(FieldKind::DateTime, input);
     QVERIFY(value.has_value());
     QCOMPARE(fieldValueText(FieldKind::DateTime, *value), shown);
+}
+
+namespace {
+
+// Makes a language the program's default for as long as it lives.
+class ScopedLocale {
+public:
+    explicit ScopedLocale(const QString& name) { QLocale::setDefault(QLocale(name)); }
+    ~ScopedLocale() { QLocale::setDefault(previous_); }
+    ScopedLocale(const ScopedLocale&) = delete;
+    ScopedLocale& operator=(const ScopedLocale&) = delete;
+
+private:
+    QLocale previous_;
+};
+
+const char* const kLocales[] = {"en_US", "en_GB", "de_DE", "fr_CA"};
+
+} // namespace
+
+// Dates typed into a date column mean the same on every system: month-first as the hints
+// say, or ISO; nothing that would need a guess is taken.
+void TestValues::typedDates_data() {
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("stored");
+    const QList<std::pair<const char*, const char*>> cases = {
+        {"1980-03-04", "1980-03-04"},
+        {"03/04/1980", "1980-03-04"},
+        {"3/15/1980", "1980-03-15"},
+        {" 12/31/1999 ", "1999-12-31"},
+        {"03/04/1980 14:30", "1980-03-04 14:30:00"},
+        {"1980-03-04 07:05:09", "1980-03-04 07:05:09"},
+        {"3/15/24", ""},
+        {"03/04/80", ""},
+        {"15/03/1980", ""},
+        {"02/30/1980", ""},
+        {"04.03.1980", ""},
+        {"1980/03/04", ""},
+        {"March 4, 1980", ""},
+    };
+    for (const char* locale : kLocales) {
+        for (const auto& [typed, stored] : cases)
+            QTest::addRow("%s, %s", typed, locale) << locale << typed << stored;
+    }
+}
+
+void TestValues::typedDates() {
+    QFETCH(QString, locale);
+    QFETCH(QString, typed);
+    QFETCH(QString, stored);
+    const ScopedLocale language(locale);
+    const auto value = convertFieldValue(FieldKind::DateTime, typed);
+    QCOMPARE(value.has_value(), !stored.isEmpty());
+    const FieldDef def{QStringLiteral("Birthdate"), FieldKind::DateTime, 0};
+    const QString problem = fieldValueProblem(def, typed);
+    if (value) {
+        QCOMPARE(fieldValueText(FieldKind::DateTime, *value), stored);
+        QVERIFY(problem.isEmpty());
+    } else {
+        QVERIFY2(problem.contains(typed) && problem.contains(QLatin1String("\"Birthdate\"")) &&
+                     problem.contains(QLatin1String("yyyy-mm-dd or mm/dd/yyyy")),
+                 qPrintable(problem));
+    }
+}
+
+// Numbers and amounts take the point as the decimal separator on every system and no
+// thousands separators: "1,500" would be 1.5 on one machine and 1500 on another.
+void TestValues::typedNumbers_data() {
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("stored");
+    const int number = static_cast<int>(FieldKind::Float);
+    const int amount = static_cast<int>(FieldKind::Currency);
+    const QList<std::tuple<int, const char*, const char*>> cases = {
+        {number, "1.5", "1.5"},    {number, "-0.25", "-0.25"}, {number, ".5", "0.5"},
+        {number, "1.5e3", "1500"}, {number, "1,5", ""},        {number, "1,500", ""},
+        {number, "1.500,25", ""},  {number, "1 500", ""},      {amount, "12.50", "12.50"},
+        {amount, "12,50", ""},     {amount, "1,234.50", ""},
+    };
+    for (const char* locale : kLocales) {
+        for (const auto& [kind, typed, stored] : cases)
+            QTest::addRow("%s %s, %s", kind == number ? "number" : "amount", typed, locale)
+                << locale << kind << typed << stored;
+    }
+}
+
+void TestValues::typedNumbers() {
+    QFETCH(QString, locale);
+    QFETCH(int, kind);
+    QFETCH(QString, typed);
+    QFETCH(QString, stored);
+    const ScopedLocale language(locale);
+    const FieldDef def{QStringLiteral("Shares Owned"), static_cast<FieldKind>(kind), 0};
+    const auto value = convertFieldValue(def.kind, typed);
+    QCOMPARE(value.has_value(), !stored.isEmpty());
+    if (value) {
+        QCOMPARE(fieldValueText(def.kind, *value), stored);
+    } else {
+        const QString problem = fieldValueProblem(def, typed);
+        QVERIFY2(problem.contains(typed) &&
+                     problem.contains(QLatin1String("point as the decimal separator")),
+                 qPrintable(problem));
+    }
 }
 
 void TestValues::iniKeepsOtherLines() {
