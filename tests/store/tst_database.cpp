@@ -13,6 +13,7 @@
 #include <QtTest>
 
 #include <sqlite3.h>
+#include <sys/resource.h>
 
 using namespace hl;
 using hl::test::TestHome;
@@ -29,6 +30,9 @@ private slots:
     void fileShowsNoPlaintext();
     void suppliedFileIsNeverOverwritten();
     void passwordHash();
+    void damagedPasswordHash_data();
+    void damagedPasswordHash();
+    void passwordCheckWithoutMemory();
 };
 
 void TestDatabase::opensTheSuppliedCopy() {
@@ -201,6 +205,67 @@ void TestDatabase::passwordHash() {
     QVERIFY(hash != hashPassword(QStringLiteral("secret ")));
     QVERIFY(verifyPassword(QString(), QString()));
     QVERIFY(!verifyPassword(QString(), QStringLiteral("x")));
+}
+
+// A stored value that is no hash cannot say whether a password is right: that is reported
+// as what it is, never as a wrong password.
+void TestDatabase::damagedPasswordHash_data() {
+    QTest::addColumn<QString>("stored");
+    const QString hash = hashPassword(QStringLiteral("secret"));
+    QTest::newRow("clear text") << "7351928046";
+    QTest::newRow("cut short") << hash.left(hash.size() / 2);
+    QTest::newRow("unknown scheme") << "$argon9$v=19$m=65536,t=2,p=1$c2FsdHNhbHQ$aGFzaA";
+    QTest::newRow("cost missing") << "$argon2id$v=19$t=2,p=1$c2FsdHNhbHRzYWx0$aGFzaGhhc2g";
+}
+
+void TestDatabase::damagedPasswordHash() {
+    QFETCH(QString, stored);
+    try {
+        verifyPassword(stored, QStringLiteral("secret"));
+        QFAIL("a damaged hash was checked");
+    } catch (const DataError& e) {
+        QVERIFY2(e.text().contains(QLatin1String("damaged")), qPrintable(e.text()));
+    }
+}
+
+namespace {
+
+// The process's private writable memory in bytes, as the kernel counts it for RLIMIT_DATA.
+qint64 dataSize() {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith("VmData:"))
+            return line.mid(7).trimmed().split(' ').first().toLongLong() * 1024;
+    }
+    return -1;
+}
+
+} // namespace
+
+// The check needs tens of megabytes; when they cannot be had the user is told so, not that
+// the password is wrong.
+void TestDatabase::passwordCheckWithoutMemory() {
+    const QString hash = hashPassword(QStringLiteral("secret"));
+    const qint64 used = dataSize();
+    rlimit previous{};
+    QVERIFY(used > 0 && getrlimit(RLIMIT_DATA, &previous) == 0);
+    // Room for small allocations, not for the check's memory.
+    const rlimit tight{static_cast<rlim_t>(used + 16 * 1024 * 1024), previous.rlim_max};
+    if (tight.rlim_cur > previous.rlim_cur || setrlimit(RLIMIT_DATA, &tight) != 0)
+        QSKIP("the data size cannot be limited here");
+    QString text;
+    bool right = false;
+    try {
+        right = verifyPassword(hash, QStringLiteral("secret"));
+    } catch (const DataError& e) {
+        text = e.text();
+    }
+    setrlimit(RLIMIT_DATA, &previous);
+    QVERIFY(!right);
+    QVERIFY2(text.contains(QLatin1String("not enough memory")), qPrintable(text));
+    QVERIFY(verifyPassword(hash, QStringLiteral("secret")));
 }
 
 QTEST_GUILESS_MAIN(TestDatabase)
