@@ -20,6 +20,7 @@ private:
     void showValue();
 
     FieldLink* link_;
+    bool showing_ = false;
 };
 
 } // namespace hl

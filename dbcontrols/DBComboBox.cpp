@@ -3,6 +3,7 @@
 #include "dbcontrols/UserAction.h"
 
 #include <QLineEdit>
+#include <QScopedValueRollback>
 
 namespace hl {
 
@@ -16,8 +17,22 @@ DBComboBox::DBComboBox(DataSource* source, const QString& fieldName, QWidget* pa
     connect(link_, &FieldLink::writeValue, this,
             [this] { link_->field()->setAsString(currentText()); });
     connect(link_, &FieldLink::stateChanged, this, &DBComboBox::updateState);
-    connect(lineEdit(), &QLineEdit::textEdited, this, &DBComboBox::userChanged);
-    connect(this, &QComboBox::activated, this, &DBComboBox::userChanged);
+    // Typing, picking from the list and a text set by an assistive tool all reach the line.
+    connect(lineEdit(), &QLineEdit::textChanged, this, [this] {
+        if (!showing_)
+            userChanged();
+    });
+    // The first items given to an empty list would replace the shown value with the first
+    // item; the list is no change of the value.
+    connect(model(), &QAbstractItemModel::rowsAboutToBeInserted, this, [this] {
+        textBeforeItems_ = currentText();
+        showing_ = true;
+    });
+    connect(model(), &QAbstractItemModel::rowsInserted, this, [this] {
+        if (currentText() != textBeforeItems_)
+            setEditText(textBeforeItems_);
+        showing_ = false;
+    });
     updateState();
     showValue();
 }
@@ -35,6 +50,7 @@ void DBComboBox::userChanged() {
 }
 
 void DBComboBox::showValue() {
+    const QScopedValueRollback guard(showing_, true);
     const Field* field = link_->field();
     setEditText(field ? field->asString() : QString());
 }

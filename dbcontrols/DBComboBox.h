@@ -25,6 +25,9 @@ private:
     void userChanged();
 
     FieldLink* link_;
+    // Set while the column's value is shown or the list is filled: no change by the user.
+    bool showing_ = false;
+    QString textBeforeItems_;
 };
 
 } // namespace hl

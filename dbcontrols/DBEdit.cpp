@@ -2,6 +2,8 @@
 
 #include "dbcontrols/UserAction.h"
 
+#include <QScopedValueRollback>
+
 namespace hl {
 
 namespace {
@@ -15,7 +17,11 @@ DBEdit::DBEdit(DataSource* source, const QString& fieldName, QWidget* parent)
     connect(link_, &FieldLink::showValue, this, &DBEdit::showValue);
     connect(link_, &FieldLink::writeValue, this, [this] { link_->field()->setAsString(text()); });
     connect(link_, &FieldLink::stateChanged, this, &DBEdit::updateState);
-    connect(this, &QLineEdit::textEdited, this, [this] {
+    // Any change that does not come from showing the column is the user's, whether typed, pasted
+    // or set from outside by an assistive tool.
+    connect(this, &QLineEdit::textChanged, this, [this] {
+        if (showing_)
+            return;
         runUserAction([this] {
             if (!link_->modify())
                 showValue();
@@ -28,6 +34,7 @@ DBEdit::DBEdit(DataSource* source, const QString& fieldName, QWidget* parent)
 }
 
 void DBEdit::showValue() {
+    const QScopedValueRollback guard(showing_, true);
     const Field* field = link_->field();
     // Text columns take no more characters than they can hold.
     setMaxLength(field && field->kind() == FieldKind::Text && field->size() > 0 ? field->size()

@@ -21,6 +21,8 @@ private:
     void updateState();
 
     FieldLink* link_;
+    // Set while the column's value is shown, which is no change by the user.
+    bool showing_ = false;
 };
 
 } // namespace hl

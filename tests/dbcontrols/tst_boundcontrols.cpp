@@ -7,6 +7,7 @@
 #include "store/DataError.h"
 #include "tests/dbcontrols/Fixture.h"
 
+#include <QAccessible>
 #include <QBuffer>
 #include <QLineEdit>
 #include <QTest>
@@ -65,6 +66,22 @@ void type(QWidget* control, const QString& text) {
             QTest::keyClick(target, Qt::Key_Return);
         QTest::keyClicks(target, lines[i]);
     }
+}
+
+// Changes the control's value the way an assistive tool does through the accessibility
+// interface (AT-SPI's EditableText and Action): no key is pressed.
+void setFromOutside(QWidget* control, const QString& text) {
+    if (auto* check = qobject_cast<QCheckBox*>(control)) {
+        QAccessible::queryAccessibleInterface(check)->actionInterface()->doAction(
+            QAccessibleActionInterface::toggleAction());
+        return;
+    }
+    QWidget* target = control;
+    if (auto* combo = qobject_cast<QComboBox*>(control))
+        target = combo->lineEdit();
+    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(target);
+    QVERIFY(face && face->editableTextInterface() && face->textInterface());
+    face->editableTextInterface()->replaceText(0, face->textInterface()->characterCount(), text);
 }
 
 bool isReadOnly(QWidget* control) {
@@ -165,6 +182,53 @@ private slots:
         QCOMPARE(shown(control.get()), second);
         f.dataSet.prior();
         QCOMPARE(shown(control.get()), stored);
+    }
+
+    void assistiveToolEdits_data() { addControlCases(); }
+    void assistiveToolEdits() {
+        QFETCH(QString, table);
+        QFETCH(QString, field);
+        QFETCH(Kind, kind);
+        QFETCH(QStringList, records);
+        QFETCH(QString, typed);
+        QFETCH(QString, stored);
+        TableFixture f(table);
+        f.seed(field, records);
+        std::unique_ptr<QWidget> control(makeControl(kind, &f.source, field));
+
+        setFromOutside(control.get(), typed);
+        QCOMPARE(f.dataSet.state(), DataSet::State::Edit);
+        f.dataSet.post();
+        QCOMPARE(f.stored(field, 0), stored);
+        QCOMPARE(shown(control.get()), stored);
+    }
+
+    // Filling the pick list is no change of the value: the box keeps showing the record's.
+    void pickListKeepsTheValue() {
+        TableFixture f;
+        f.seed(QStringLiteral("Title"), {QStringLiteral("Ms.")});
+        DBComboBox title(&f.source, QStringLiteral("Title"));
+        title.addItems({"Mr.", "Mrs.", "Ms."});
+        QCOMPARE(title.currentText(), QStringLiteral("Ms."));
+        QCOMPARE(f.dataSet.state(), DataSet::State::Browse);
+        title.setEditText(QStringLiteral("Dr."));
+        QCOMPARE(f.dataSet.state(), DataSet::State::Edit);
+        f.dataSet.post();
+        QCOMPARE(f.stored(QStringLiteral("Title"), 0), QStringLiteral("Dr."));
+    }
+
+    // A new record left as it came is not stored, whichever way the user leaves it.
+    void untouchedNewRecordIsDropped() {
+        TableFixture f;
+        f.seed(QStringLiteral("First Name"), {QStringLiteral("Ann")});
+        DBEdit first(&f.source, QStringLiteral("First Name"));
+        DBNavigator navigator(&f.source);
+        QTest::mouseClick(navigator.button(DBNavigator::Button::Insert), Qt::LeftButton);
+        QCOMPARE(f.dataSet.state(), DataSet::State::Insert);
+        QTest::mouseClick(navigator.button(DBNavigator::Button::Refresh), Qt::LeftButton);
+        QCOMPARE(f.dataSet.recordCount(), 1);
+        QCOMPARE(first.text(), QStringLiteral("Ann"));
+        QVERIFY(f.prompts->texts(QStringLiteral("error")).isEmpty());
     }
 
     void cancelRestores_data() { addControlCases(); }
