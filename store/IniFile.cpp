@@ -36,17 +36,37 @@ IniFile::IniFile(QString path)
 
 bool IniFile::load() {
     lines_.clear();
+    raw_.clear();
+    newline_ = "\n";
     QFile file(path_);
     if (!file.exists())
         return true;
     if (!file.open(QIODevice::ReadOnly))
         return false;
-    QString text = QString::fromUtf8(file.readAll());
-    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    lines_ = text.split(QLatin1Char('\n'));
-    if (!lines_.isEmpty() && lines_.last().isEmpty())
-        lines_.removeLast();
+    const QByteArray bytes = file.readAll();
+    qsizetype start = 0;
+    while (start < bytes.size()) {
+        qsizetype end = bytes.indexOf('\n', start);
+        end = end < 0 ? bytes.size() : end + 1;
+        QByteArray raw = bytes.mid(start, end - start);
+        QByteArray text = raw;
+        if (text.endsWith('\n'))
+            text.chop(text.endsWith("\r\n") ? 2 : 1);
+        if (raw_.isEmpty() && raw.endsWith("\r\n"))
+            newline_ = "\r\n";
+        lines_.append(QString::fromUtf8(text));
+        raw_.append(raw);
+        start = end;
+    }
     return true;
+}
+
+void IniFile::insertLine(int index, const QString& text) {
+    // A last line without a line ending gets one before anything follows it.
+    if (index == raw_.size() && !raw_.isEmpty() && !raw_.last().endsWith('\n'))
+        raw_.last().append(newline_);
+    lines_.insert(index, text);
+    raw_.insert(index, text.toUtf8() + newline_);
 }
 
 int IniFile::findSection(const QString& section) const {
@@ -96,31 +116,32 @@ void IniFile::setValue(const QString& section, const QString& name, const QStrin
     int sectionLine = findSection(section);
     if (sectionLine < 0) {
         if (!lines_.isEmpty() && !lines_.last().trimmed().isEmpty())
-            lines_.append(QString());
-        lines_.append(QLatin1Char('[') + section + QLatin1Char(']'));
-        lines_.append(entry);
+            insertLine(int(lines_.size()), QString());
+        insertLine(int(lines_.size()), QLatin1Char('[') + section + QLatin1Char(']'));
+        insertLine(int(lines_.size()), entry);
         return;
     }
     const int line = findEntry(sectionLine, name);
     if (line >= 0) {
+        QByteArray& raw = raw_[line];
+        const QByteArray ending = raw.endsWith("\r\n") ? "\r\n" : raw.endsWith('\n') ? "\n" : "";
         lines_[line] = entry;
+        raw = entry.toUtf8() + ending;
         return;
     }
     // After the section's last entry, before any blank lines that separate it from the next.
     int insertAt = sectionEnd(sectionLine);
     while (insertAt > sectionLine + 1 && lines_[insertAt - 1].trimmed().isEmpty())
         --insertAt;
-    lines_.insert(insertAt, entry);
+    insertLine(insertAt, entry);
 }
 
 void IniFile::save() const {
     QSaveFile file(path_);
     if (!file.open(QIODevice::WriteOnly))
         throw FileError(path_, file.errorString());
-    for (const QString& line : lines_) {
-        file.write(line.toUtf8());
-        file.write("\n");
-    }
+    for (const QByteArray& raw : raw_)
+        file.write(raw);
     if (!file.commit())
         throw FileError(path_, file.errorString());
 }

@@ -7,7 +7,8 @@ namespace hl {
 
 // A settings file of [sections] and name=value entries. Section and entry names are matched
 // without regard to letter case, and writing one entry keeps every other line of the file as
-// it was (comments, order, unknown entries).
+// it was, byte for byte (comments, order, unknown entries, line endings, bytes that are not
+// UTF-8).
 class IniFile {
 public:
     explicit IniFile(QString path);
@@ -27,9 +28,13 @@ private:
     int findSection(const QString& section) const;
     int findEntry(int sectionLine, const QString& name) const;
     int sectionEnd(int sectionLine) const;
+    void insertLine(int index, const QString& text);
 
     QString path_;
+    // Each line as text for matching, and as the file's bytes with its line ending for writing.
     QStringList lines_;
+    QList<QByteArray> raw_;
+    QByteArray newline_ = "\n";
 };
 
 } // namespace hl

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "hotkeys/ShortCut.h"
+
+#include <QLineEdit>
+
+namespace hl::hotkeys {
+
+// A field that shows the key combination the user presses in it. It keeps 8 bits of key, and
+// completes a combination without modifier, or with Shift alone, with its default modifiers.
+// Backspace or Delete alone empties it (code 0); Tab moves on as in any field.
+class HotKeyEdit : public QLineEdit {
+    Q_OBJECT
+public:
+    HotKeyEdit(ShortCut defaultModifiers, QWidget* parent = nullptr);
+
+    ShortCut hotKey() const { return code_; }
+    // Shows code as given, less the key bits above 8.
+    void setHotKey(ShortCut code);
+
+signals:
+    void hotKeyChanged(ShortCut code);
+
+protected:
+    bool event(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void inputMethodEvent(QInputMethodEvent* event) override;
+
+private:
+    ShortCut defaultModifiers_;
+    ShortCut code_ = 0;
+};
+
+} // namespace hl::hotkeys

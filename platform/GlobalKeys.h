@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+#include <memory>
+
+namespace hl {
+
+// A key combination as the window system names it: an X keysym and its name, with modifiers.
+struct KeyCombination {
+    quint32 keysym = 0;
+    QString keysymName;
+    bool shift = false;
+    bool ctrl = false;
+    bool alt = false;
+    friend bool operator==(const KeyCombination&, const KeyCombination&) = default;
+};
+
+// Key combinations that reach the program whichever application has the keyboard focus. A
+// combination is registered under an identifier, and its press is reported with it.
+class GlobalKeys : public QObject {
+    Q_OBJECT
+public:
+    enum class Kind { None, X11, Portal };
+
+    using QObject::QObject;
+
+    virtual Kind kind() const = 0;
+    // Registers combination under id, replacing what id held. A combination the system refuses
+    // (another program holds it) is not reported to the caller; it is logged.
+    virtual void registerKey(quint32 id, const QString& name, const QString& description,
+                             const KeyCombination& combination) = 0;
+    virtual void unregisterKey(quint32 id) = 0;
+
+    // The grabs of the window system the program runs on: X11 grabs on an X11 session, the
+    // desktop portal on a Wayland session that offers it, otherwise none that work.
+    static std::unique_ptr<GlobalKeys> create();
+
+signals:
+    void activated(quint32 id);
+};
+
+} // namespace hl

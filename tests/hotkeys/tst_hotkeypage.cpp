@@ -1,0 +1,258 @@
+#include "RecordingKeys.h"
+
+#include "dbcontrols/UserAction.h"
+#include "hotkeys/CaptionPanel.h"
+#include "hotkeys/HotKeyEdit.h"
+#include "hotkeys/HotKeyPage.h"
+#include "tests/support/ScriptedPrompts.h"
+
+#include <QApplication>
+#include <QDateEdit>
+#include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QShortcut>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+
+using namespace hl;
+using namespace hl::hotkeys;
+
+namespace {
+
+// A window of the main window's client size holding the setup group, started as start-up does.
+struct Fixture {
+    explicit Fixture(GlobalKeys::Kind kind = GlobalKeys::Kind::X11)
+        : keys(kind) {
+        window.resize(784, 572);
+        page = std::make_unique<HotKeyPage>(
+            HotKeyPage::Window{&window,
+                               [this](QWidget* box) {
+                                   box->move(std::max(0, window.width() / 2 - box->width() / 2),
+                                             std::max(0, window.height() / 2 - box->height() / 2));
+                               }},
+            keys, dir.filePath(QStringLiteral("Main.ini")));
+        page->screenSaver = [this] { ++screenSavers; };
+        QObject::connect(&keys, &GlobalKeys::activated, page.get(), &HotKeyPage::WMHotKey);
+    }
+    void startUp() {
+        runUserAction([this] {
+            page->readSettings();
+            page->loadCodes();
+            page->applySlots();
+            page->setToday();
+        });
+    }
+    QString ini() const { return dir.filePath(QStringLiteral("Main.ini")); }
+    HotKeyEdit* field(int slot) const {
+        return std::array{page->HotKey1, page->HotKey2, page->HotKey3}.at(slot - 1);
+    }
+    quint32 id(int slot) const { return page->hotKeySlots().slot(slot).HotKeyId; }
+
+    QTemporaryDir dir;
+    test::RecordingKeys keys;
+    QWidget window;
+    std::unique_ptr<HotKeyPage> page;
+    int screenSavers = 0;
+};
+
+QByteArray readAll(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+} // namespace
+
+class TestHotKeyPage : public QObject {
+    Q_OBJECT
+private slots:
+    void captureFields_data();
+    void captureFields();
+    void windowShortcutsAreCaptured();
+    void setupGroupOpensCentredAndCloses();
+    void typedCombinationIsAppliedByItsButton();
+    void notAWholeNumberStopsStartUp();
+    void failedWriteIsReported();
+    void hotKeysHideShowAndStartTheScreenSaver();
+    void showingBringsAModalDialogToTheFront();
+    void desktopWithoutHotKeysIsToldSo();
+};
+
+void TestHotKeyPage::captureFields_data() {
+    QTest::addColumn<int>("slot");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("Shift+F5 in slot 2")
+        << 2 << int(Qt::Key_F5) << int(Qt::ShiftModifier) << 57460 << "Ctrl+Alt+Shift+F5";
+    QTest::newRow("J in slot 3") << 3 << int(Qt::Key_J) << 0 << 0x404A << "Ctrl+J";
+    QTest::newRow("Alt+J in slot 1")
+        << 1 << int(Qt::Key_J) << int(Qt::AltModifier) << 0x804A << "Alt+J";
+    QTest::newRow("keypad 5 in slot 2")
+        << 2 << int(Qt::Key_5) << int(Qt::KeypadModifier) << 0xC065 << "Ctrl+Alt+Num+5";
+    QTest::newRow("Backspace empties") << 1 << int(Qt::Key_Backspace) << 0 << 0 << "None";
+    QTest::newRow("Ctrl+Backspace is kept")
+        << 1 << int(Qt::Key_Backspace) << int(Qt::ControlModifier) << 0x4008 << "Ctrl+Backspace";
+    QTest::newRow("a modifier alone changes nothing")
+        << 1 << int(Qt::Key_Shift) << int(Qt::ShiftModifier) << 16467 << "Ctrl+S";
+}
+
+void TestHotKeyPage::captureFields() {
+    QFETCH(int, slot);
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(int, code);
+    QFETCH(QString, text);
+    Fixture f;
+    f.startUp();
+    f.field(slot)->setHotKey(16467);
+    QTest::keyClick(f.field(slot), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    QCOMPARE(int(f.field(slot)->hotKey()), code);
+    QCOMPARE(f.field(slot)->text(), text);
+}
+
+void TestHotKeyPage::windowShortcutsAreCaptured() {
+    Fixture f;
+    int saves = 0;
+    auto* save = new QShortcut(QKeySequence(QStringLiteral("Ctrl+Q")), &f.window);
+    connect(save, &QShortcut::activated, [&saves] { ++saves; });
+    f.window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&f.window));
+    f.page->HotKeysSetup1Click();
+    f.page->HotKey1->setFocus();
+    QTest::keyClick(f.page->HotKey1, Qt::Key_Q, Qt::ControlModifier);
+    QCOMPARE(int(f.page->HotKey1->hotKey()), 16465);
+    QCOMPARE(saves, 0);
+}
+
+void TestHotKeyPage::setupGroupOpensCentredAndCloses() {
+    Fixture f;
+    f.startUp();
+    f.window.show();
+    QVERIFY(!f.page->gbKeys->isVisible());
+    QCOMPARE(f.page->DatePicker1->date(), QDate::currentDate());
+
+    for (int round = 0; round < 2; ++round) {
+        f.page->HotKeysSetup1Click();
+        QVERIFY(f.page->gbKeys->isVisible());
+        QVERIFY(f.page->PanelHotKeys->isVisible());
+        QCOMPARE(f.page->gbKeys->geometry(), QRect(248, 134, 289, 304));
+        f.page->gbKeys->move(0, 0);
+
+        QTest::mouseClick(f.page->PanelHotKeys->closeButton(), Qt::LeftButton);
+        QVERIFY(!f.page->gbKeys->isVisible());
+        QVERIFY(!f.page->PanelHotKeys->isVisibleTo(f.page->gbKeys));
+    }
+    // The help text is rendered, not shown as markup.
+    QCOMPARE(f.page->PanelHotKeys->body()->textFormat(), Qt::RichText);
+    QVERIFY(!f.page->edHotKey1->isVisibleTo(&f.window));
+}
+
+void TestHotKeyPage::typedCombinationIsAppliedByItsButton() {
+    Fixture f;
+    f.startUp();
+    f.window.show();
+    f.page->HotKeysSetup1Click();
+    QTest::keyClick(f.page->HotKey3, Qt::Key_J, Qt::ControlModifier | Qt::AltModifier);
+    QCOMPARE(f.keys.registered.at(f.id(3)).keysym, quint32(0x68)); // not before the button
+    QTest::mouseClick(f.page->Changes3, Qt::LeftButton);
+    QCOMPARE(f.keys.registered.at(f.id(3)).keysymName, QStringLiteral("j"));
+    QCOMPARE(f.page->edHotKey3->text(), QStringLiteral("49226"));
+    QCOMPARE(readAll(f.ini()), QByteArray("[HotKeys]\nKey3=49226\n"));
+    QVERIFY(f.page->gbKeys->isVisible());
+
+    // After a restart the choice is still there.
+    Fixture again;
+    QFile::copy(f.ini(), again.ini());
+    again.startUp();
+    QCOMPARE(int(again.page->HotKey3->hotKey()), 49226);
+    QCOMPARE(again.keys.registered.at(again.id(3)).keysymName, QStringLiteral("j"));
+}
+
+void TestHotKeyPage::notAWholeNumberStopsStartUp() {
+    test::ScopedPrompts prompts;
+    Fixture f;
+    const QByteArray stored = "[HotKeys]\nKey1=16465\nKey2=abc\n";
+    QFile file(f.ini());
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(stored);
+    file.close();
+    f.startUp();
+    QCOMPARE(prompts->texts(QStringLiteral("error")),
+             QStringList{QStringLiteral("'abc' is not a valid integer value")});
+    QVERIFY(f.keys.registered.empty());
+    QCOMPARE(readAll(f.ini()), stored);
+    QVERIFY(f.page->DatePicker1->date() != QDate::currentDate());
+}
+
+void TestHotKeyPage::failedWriteIsReported() {
+    test::ScopedPrompts prompts;
+    Fixture f;
+    f.startUp();
+    QVERIFY(QDir().mkdir(f.ini()));
+    f.page->HotKey1->setHotKey(16465);
+    QTest::mouseClick(f.page->Changes1, Qt::LeftButton);
+    QCOMPARE(prompts->texts(QStringLiteral("error")),
+             QStringList{QStringLiteral("Unable to write to %1").arg(f.ini())});
+    QCOMPARE(f.keys.registered.at(f.id(1)).keysymName, QStringLiteral("q"));
+    // Pressing the button again does not retry the write.
+    QTest::mouseClick(f.page->Changes1, Qt::LeftButton);
+    QCOMPARE(prompts->shown.size(), std::size_t(1));
+}
+
+void TestHotKeyPage::hotKeysHideShowAndStartTheScreenSaver() {
+    Fixture f;
+    f.startUp();
+    f.window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&f.window));
+    f.page->HotKeysSetup1Click();
+    f.page->HotKey2->setFocus();
+
+    f.keys.press(f.id(3));
+    QVERIFY(!f.window.isVisible());
+    f.keys.press(f.id(3));
+    QVERIFY(!f.window.isVisible());
+    f.keys.press(f.id(2));
+    QVERIFY(f.window.isVisible());
+    QVERIFY(f.page->gbKeys->isVisible());
+    QCOMPARE(f.screenSavers, 0);
+    f.keys.press(f.id(1));
+    QCOMPARE(f.screenSavers, 1);
+    QVERIFY(f.window.isVisible());
+    f.keys.press(0xBEEF);
+    QCOMPARE(f.screenSavers, 1);
+    QVERIFY(f.window.isVisible());
+}
+
+void TestHotKeyPage::showingBringsAModalDialogToTheFront() {
+    Fixture f;
+    f.startUp();
+    f.window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&f.window));
+    QDialog dialog(&f.window);
+    dialog.setWindowModality(Qt::ApplicationModal);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    f.keys.press(f.id(3));
+    QVERIFY(!f.window.isVisible());
+    f.window.activateWindow();
+    f.keys.press(f.id(2));
+    QVERIFY(f.window.isVisible());
+    QTRY_COMPARE(QApplication::activeWindow(), &dialog);
+}
+
+void TestHotKeyPage::desktopWithoutHotKeysIsToldSo() {
+    Fixture none(GlobalKeys::Kind::None);
+    QVERIFY(none.page->lbUnavailable->isVisibleTo(none.page->gbKeys));
+    Fixture x11;
+    QVERIFY(!x11.page->lbUnavailable->isVisibleTo(x11.page->gbKeys));
+}
+
+QTEST_MAIN(TestHotKeyPage)
+#include "tst_hotkeypage.moc"
