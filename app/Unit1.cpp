@@ -12,7 +12,9 @@
 #include "dbcontrols/DataSource.h"
 #include "dbcontrols/UserAction.h"
 #include "documents/DocumentPage.h"
+#include "hotkeys/HotKeyPage.h"
 #include "platform/Connectivity.h"
+#include "platform/GlobalKeys.h"
 #include "platform/Prompts.h"
 #include "records/RecordBook.h"
 #include "store/AppPaths.h"
@@ -30,6 +32,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QScreen>
 #include <QTabBar>
@@ -133,6 +136,8 @@ TfrmMain::TfrmMain(QWidget* parent)
     buildToolPanel();
     buildPersonalLock();
     buildRecordBooks();
+    buildPrintMenu();
+    buildHotKeys();
 
     pCalendar = new QWidget(this);
     pCalendar->setObjectName(QStringLiteral("pCalendar"));
@@ -285,6 +290,54 @@ void TfrmMain::buildToolPanel() {
     SmoothButton1->setEnabled(false);
 }
 
+void TfrmMain::buildPrintMenu() {
+    auto* printBtn = AdvToolBar1->findChild<QToolButton*>(QStringLiteral("PrintBtn"));
+    pmPrint = new QMenu(printBtn);
+    pmPrint->setObjectName(QStringLiteral("pmPrint"));
+    PrintPage = pmPrint->addAction(QStringLiteral("Print Current Page"));
+    PrintPage->setObjectName(QStringLiteral("PrintPage"));
+    Print = pmPrint->addAction(QStringLiteral("Print Table"));
+    Print->setObjectName(QStringLiteral("Print"));
+    pmPrint->addSeparator();
+    HotKeysSetup1 = pmPrint->addAction(QStringLiteral("Hot Keys Setup"));
+    HotKeysSetup1->setObjectName(QStringLiteral("HotKeysSetup1"));
+    connect(HotKeysSetup1, &QAction::triggered, this, [this] { HotKeysSetup1Click(); });
+    printBtn->setMenu(pmPrint);
+    printBtn->setPopupMode(QToolButton::InstantPopup);
+}
+
+void TfrmMain::buildHotKeys() {
+    globalKeys_ = GlobalKeys::create();
+    hotKeyPage =
+        new hotkeys::HotKeyPage({this, [this](QWidget* box) { CenterInClient(box, this); }},
+                                *globalKeys_, settingsPath(), this);
+    connect(globalKeys_.get(), &GlobalKeys::activated, this, &TfrmMain::WMHotKey);
+}
+
+void TfrmMain::Changes1Click() {
+    hotKeyPage->Changes1Click();
+}
+
+void TfrmMain::Changes2Click() {
+    hotKeyPage->Changes2Click();
+}
+
+void TfrmMain::Changes3Click() {
+    hotKeyPage->Changes3Click();
+}
+
+void TfrmMain::WMHotKey(quint32 id) {
+    hotKeyPage->WMHotKey(id);
+}
+
+void TfrmMain::HotKeysSetup1Click() {
+    hotKeyPage->HotKeysSetup1Click();
+}
+
+void TfrmMain::PanelHotKeysClose() {
+    hotKeyPage->PanelHotKeysClose();
+}
+
 void TfrmMain::buildPersonalLock() {
     personalLock = new PersonalLock(this, ADOTable3, DBNavigator4);
     Password = personalLock->Password;
@@ -355,6 +408,12 @@ bool TfrmMain::FormCreate() {
             return a.compare(b, Qt::CaseInsensitive) < 0;
         });
         cmbFont->addItems(fonts);
+        hotKeyPage->readSettings();
+        hotKeyPage->loadCodes();
+        Changes1Click();
+        Changes2Click();
+        Changes3Click();
+        hotKeyPage->setToday();
         prepareBanner();
     });
     return true;
@@ -439,12 +498,14 @@ bool TfrmMain::FormClose() {
     }
     if (!animationCopy_.isEmpty())
         deleteFile(animationCopy_);
+    hotKeyPage->withdraw();
     closeDataSets();
     deleteFile(TempFileName);
     return true;
 }
 
 void TfrmMain::FormDestroy() {
+    hotKeyPage->withdraw();
     closeDataSets();
     deleteFile(TempFileName);
 }

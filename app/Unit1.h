@@ -15,6 +15,7 @@ class QComboBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
+class QMenu;
 class QPushButton;
 class QTabWidget;
 class QToolButton;
@@ -30,10 +31,14 @@ class DBImage;
 class DBNavigator;
 class BottomBar;
 class DocumentPage;
+class GlobalKeys;
 class OpeningBanner;
 class PersonalLock;
 class RecordBook;
 class ToolBarBox;
+namespace hotkeys {
+class HotKeyPage;
+}
 
 // The main window: owner of the connection, the data sets, every tab and tool bar, and the one
 // dispatcher on the page index. Each tab's controls and handlers live in a page class of their
@@ -73,6 +78,14 @@ public:
     void DBNavigator3Click(navigator::Button button);
     void DBNavigator4Click(navigator::Button button);
     void DBNavigator6Click(navigator::Button button);
+
+    // The global hot keys: apply slot 1, 2 or 3, a press of one of them, the setup group.
+    void Changes1Click();
+    void Changes2Click();
+    void Changes3Click();
+    void WMHotKey(quint32 id);
+    void HotKeysSetup1Click();
+    void PanelHotKeysClose();
 
 public slots:
     // Record books: the pages' Search buttons, the tool bar's Search, the keyword prompt and
@@ -181,6 +194,14 @@ public:
     // The Document Manager tab's controls and handlers.
     DocumentPage* documentPage = nullptr;
 
+    // The print button's menu.
+    QMenu* pmPrint = nullptr;
+    QAction* PrintPage = nullptr;
+    QAction* Print = nullptr;
+    QAction* HotKeysSetup1 = nullptr;
+    // The three global hot keys and their setup group gbKeys.
+    hotkeys::HotKeyPage* hotKeyPage = nullptr;
+
 protected:
     bool event(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
@@ -192,6 +213,8 @@ private:
     void buildToolPanel();
     void buildPersonalLock();
     void buildRecordBooks();
+    void buildPrintMenu();
+    void buildHotKeys();
     PageContext pageContext(DataSource* source, DBNavigator* navigator);
     std::pair<DataSet*, records::Book> searchTarget() const;
     void openDataSets();
@@ -205,6 +228,7 @@ private:
     void deleteFile(const QString& path);
 
     QList<BottomBar*> bottomBars_;
+    std::unique_ptr<GlobalKeys> globalKeys_;
     InstanceLock instanceLock_{QStringLiteral("Hearthledger")};
     bool quietTabChange_ = false;
     bool shown_ = false;

@@ -5,6 +5,7 @@
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <QDBusMetaType>
+#include <QDBusObjectPath>
 #include <QDBusPendingCallWatcher>
 #include <QLoggingCategory>
 #include <QTimer>
@@ -58,7 +59,7 @@ PortalKeys::PortalKeys(QObject* parent)
     qDBusRegisterMetaType<PortalShortcut>();
     qDBusRegisterMetaType<QList<PortalShortcut>>();
     bus().connect(kService, kPath, kInterface, QStringLiteral("Activated"), this,
-                  SLOT(shortcutActivated(QDBusObjectPath, QString, qulonglong, QVariantMap)));
+                  SLOT(shortcutActivated(QDBusMessage)));
 }
 
 PortalKeys::~PortalKeys() {
@@ -167,11 +168,13 @@ void PortalKeys::shortcutsBound(uint response, const QVariantMap& results) {
         qCWarning(lcPortalKeys, "the desktop did not bind the hot keys (%u)", response);
 }
 
-void PortalKeys::shortcutActivated(const QDBusObjectPath& session, const QString& shortcut,
-                                   qulonglong timestamp, const QVariantMap& options) {
-    Q_UNUSED(timestamp);
-    Q_UNUSED(options);
-    if (session.path() != session_)
+void PortalKeys::shortcutActivated(const QDBusMessage& message) {
+    const QList<QVariant> arguments = message.arguments();
+    if (arguments.size() < 2)
+        return;
+    const QString session = arguments.at(0).value<QDBusObjectPath>().path();
+    const QString shortcut = arguments.at(1).toString();
+    if (session != session_)
         return;
     for (const auto& [id, bound] : shortcuts_) {
         if (bound.name == shortcut) {

@@ -2,7 +2,7 @@
 
 #include "platform/GlobalKeys.h"
 
-#include <QDBusObjectPath>
+#include <QDBusMessage>
 #include <QVariantMap>
 
 #include <map>
@@ -32,8 +32,8 @@ public:
 private slots:
     void sessionCreated(uint response, const QVariantMap& results);
     void shortcutsBound(uint response, const QVariantMap& results);
-    void shortcutActivated(const QDBusObjectPath& session, const QString& shortcut,
-                           qulonglong timestamp, const QVariantMap& options);
+    // Activated(session, shortcut id, timestamp, options).
+    void shortcutActivated(const QDBusMessage& message);
 
 private:
     struct Shortcut {

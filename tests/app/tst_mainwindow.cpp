@@ -2,6 +2,8 @@
 #include "app/Unit1.h"
 #include "chrome/OpeningBanner.h"
 #include "dbcontrols/DBNavigator.h"
+#include "hotkeys/HotKeyEdit.h"
+#include "hotkeys/HotKeyPage.h"
 #include "platform/InstanceLock.h"
 #include "store/DataSet.h"
 #include "store/Database.h"
@@ -11,9 +13,11 @@
 #include "tests/support/TestHome.h"
 
 #include <QComboBox>
+#include <QDateEdit>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
@@ -73,6 +77,10 @@ private slots:
     void exitAnsweredYesPostsAndCleansUp();
     void exitStaysOpenWhenAnEditCannotBeSaved();
     void bannerFailureStillOpens();
+    void hotKeysStartWithoutMainIni();
+    void printMenuOpensHotKeySetup();
+    void hotKeysHideAndBringBackUnchanged();
+    void hotKeyEntryNotANumberSkipsTheRestOfStartUp();
     void secondInstance();
     void missingDatabase();
 
@@ -484,6 +492,89 @@ void TestMainWindow::exitStaysOpenWhenAnEditCannotBeSaved() {
     QVERIFY(w.isVisible());
     QCOMPARE(w.ADOTable2->state(), DataSet::State::Edit);
     QVERIFY(QFile::exists(animationCopyPath()));
+}
+
+void TestMainWindow::hotKeysStartWithoutMainIni() {
+    TfrmMain& w = *w_;
+    const hotkeys::HotKeyPage& page = *w.hotKeyPage;
+    QCOMPARE(int(page.HotKey1->hotKey()), 16467);
+    QCOMPARE(int(page.HotKey2->hotKey()), 49231);
+    QCOMPARE(int(page.HotKey3->hotKey()), 49224);
+    QCOMPARE(page.edHotKey3->text(), QStringLiteral("49224"));
+    QCOMPARE(page.DatePicker1->date(), QDate::currentDate());
+    QVERIFY(!page.gbKeys->isVisible());
+    QVERIFY(!QFile::exists(QDir(home_->path()).filePath(QStringLiteral("Main.ini"))));
+
+    // Closing withdraws the keys, and destroying the window again finds nothing to withdraw.
+    (*prompts_)->answer(true);
+    QVERIFY(w.close());
+    const quint32 id = page.hotKeySlots().slot(2).HotKeyId;
+    QCOMPARE(page.hotKeySlots().atoms().references(quint16(id)), 0);
+    QVERIFY(!QFile::exists(QDir(home_->path()).filePath(QStringLiteral("Main.ini"))));
+}
+
+void TestMainWindow::printMenuOpensHotKeySetup() {
+    TfrmMain& w = *w_;
+    auto* printBtn = w.AdvToolBar1->findChild<QToolButton*>(QStringLiteral("PrintBtn"));
+    QCOMPARE(printBtn->menu(), w.pmPrint);
+    QStringList items;
+    for (const QAction* action : w.pmPrint->actions())
+        items.append(action->isSeparator() ? QStringLiteral("-") : action->text());
+    QCOMPARE(items,
+             (QStringList{QStringLiteral("Print Current Page"), QStringLiteral("Print Table"),
+                          QStringLiteral("-"), QStringLiteral("Hot Keys Setup")}));
+
+    w.HotKeysSetup1->trigger();
+    QWidget* group = w.hotKeyPage->gbKeys;
+    QVERIFY(group->isVisible());
+    QCOMPARE(group->geometry(), QRect(248, 134, 289, 304));
+    QTest::keyClick(w.hotKeyPage->HotKey3, Qt::Key_J, Qt::ControlModifier | Qt::AltModifier);
+    QTest::mouseClick(w.hotKeyPage->Changes3, Qt::LeftButton);
+    QFile ini(QDir(home_->path()).filePath(QStringLiteral("Main.ini")));
+    QVERIFY(ini.open(QIODevice::ReadOnly));
+    QCOMPARE(ini.readAll(), QByteArray("[HotKeys]\nKey3=49226\n"));
+    w.PanelHotKeysClose();
+    QVERIFY(!group->isVisible());
+}
+
+void TestMainWindow::hotKeysHideAndBringBackUnchanged() {
+    TfrmMain& w = *w_;
+    pick(w, TfrmMain::Household);
+    w.ADOTable1->append();
+    w.ADOTable1->fieldByName(QStringLiteral("Item Name")).setAsString(QStringLiteral("Clock"));
+    const auto& hotKeySlots = w.hotKeyPage->hotKeySlots();
+    w.WMHotKey(hotKeySlots.slot(3).HotKeyId);
+    QVERIFY(!w.isVisible());
+    w.WMHotKey(hotKeySlots.slot(2).HotKeyId);
+    QVERIFY(w.isVisible());
+    QCOMPARE(w.PageControl1->currentIndex(), int(TfrmMain::Household));
+    QCOMPARE(w.ADOTable1->state(), DataSet::State::Insert);
+    QCOMPARE(w.ADOTable1->fieldByName(QStringLiteral("Item Name")).asString(),
+             QStringLiteral("Clock"));
+}
+
+void TestMainWindow::hotKeyEntryNotANumberSkipsTheRestOfStartUp() {
+    w_.reset();
+    QFile::remove(animationCopyPath());
+    const QByteArray stored = "[HotKeys]\r\nKey1=16465\r\nKey2=\r\n";
+    QFile ini(QDir(home_->path()).filePath(QStringLiteral("Main.ini")));
+    QVERIFY(ini.open(QIODevice::WriteOnly));
+    ini.write(stored);
+    ini.close();
+    (*prompts_)->shown.clear();
+
+    TfrmMain w;
+    QVERIFY(w.FormCreate());
+    QCOMPARE((*prompts_)->texts(QStringLiteral("error")),
+             QStringList{QStringLiteral("'' is not a valid integer value")});
+    QVERIFY(!QFile::exists(animationCopyPath()));
+    QVERIFY(w.hotKeyPage->DatePicker1->date() != QDate::currentDate());
+    QCOMPARE(w.hotKeyPage->hotKeySlots().slot(1).HotKeyId, 0u);
+    w.show();
+    w.FormActivate();
+    QVERIFY(w.ADOTable2->isActive());
+    QVERIFY(ini.open(QIODevice::ReadOnly));
+    QCOMPARE(ini.readAll(), stored);
 }
 
 void TestMainWindow::bannerFailureStillOpens() {

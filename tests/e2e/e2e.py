@@ -8,6 +8,10 @@ the committed opening animation its copy must match, TEST one of the test names 
 starts its own Xvfb on a free display and gives the program a temporary HEARTHLEDGER_HOME and
 XDG_RUNTIME_DIR. Every wait is bounded, and the program and the server are killed at the end.
 
+The hot-key tests press keys through the X server (XTEST), where grabs apply, and look at the
+window's pixels with XGetImage. The D-Bus tests run under dbus-run-session with stand-ins for
+the desktop's services (fake_desktop.py) on that private bus.
+
 There is no window manager: a close request is the WM_DELETE_WINDOW message a window manager
 would send, posted with Xlib through ctypes, and keys go to the window given the input focus.
 Windows are told apart by their exact titles and their process. The texts inside message boxes
@@ -16,22 +20,38 @@ main window check them, these tests check which box comes up and what each answe
 """
 import ctypes
 import ctypes.util
+import json
 import os
 import shutil
 import signal
 import subprocess
 import sys
 import tempfile
+import threading
 import time
 
 MAIN_TITLE = "Hearthledger 2.5"
 BOX_TITLE = "Hearthledger"
 ERROR_TITLE = "Error Message"
+WIDTH = 784  # of the main window
+# Places in the main window: its middle, the tab bar and the Household Items tab, and on that
+# tab the navigator's Insert button, the "Item Name" field and the grid's first row.
+WINDOW_MIDDLE = ("392", "286")
+TAB_BAR = (0, 76, WIDTH, 97)
+HOUSEHOLD_TAB = ("315", "86")
+INSERT_BUTTON = ("119", "548")
+ITEM_NAME = ("337", "118")
+ITEM_NAME_TEXT = (237, 110, 437, 126)
+NEW_ROW = (8, 372, 776, 388)
 WAIT = 15  # seconds; only a bound against hangs, the steps take far less
 SKIP = 77
 
 
 class Failure(Exception):
+    pass
+
+
+class Skip(Exception):
     pass
 
 
@@ -63,13 +83,40 @@ class XEvent(ctypes.Union):
     _fields_ = [("xclient", XClientMessageEvent), ("pad", ctypes.c_long * 24)]
 
 
+class XImage(ctypes.Structure):
+    _fields_ = [("width", ctypes.c_int), ("height", ctypes.c_int), ("xoffset", ctypes.c_int),
+                ("format", ctypes.c_int), ("data", ctypes.c_void_p),
+                ("byte_order", ctypes.c_int), ("bitmap_unit", ctypes.c_int),
+                ("bitmap_bit_order", ctypes.c_int), ("bitmap_pad", ctypes.c_int),
+                ("depth", ctypes.c_int), ("bytes_per_line", ctypes.c_int),
+                ("bits_per_pixel", ctypes.c_int)]
+
+
 class Xlib:
-    """Just enough of libX11 to ask a window to close the way a window manager does."""
+    """Just enough of libX11 to ask a window to close the way a window manager does, to read a
+    window's pixels, and to hold a key grab as another program would."""
 
     CLIENT_MESSAGE = 33
+    Z_PIXMAP = 2
+    CONTROL_MASK = 1 << 2
+    MOD1_MASK = 1 << 3
+    GRAB_MODE_ASYNC = 1
 
     def __init__(self):
         self.lib = ctypes.CDLL(ctypes.util.find_library("X11") or "libX11.so.6")
+        self.lib.XGetImage.restype = ctypes.POINTER(XImage)
+        self.lib.XGetImage.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int,
+                                       ctypes.c_int, ctypes.c_uint, ctypes.c_uint,
+                                       ctypes.c_ulong, ctypes.c_int]
+        self.lib.XDefaultRootWindow.restype = ctypes.c_ulong
+        self.lib.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
+        self.lib.XStringToKeysym.restype = ctypes.c_ulong
+        self.lib.XStringToKeysym.argtypes = [ctypes.c_char_p]
+        self.lib.XKeysymToKeycode.restype = ctypes.c_ubyte
+        self.lib.XKeysymToKeycode.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
+        self.lib.XGrabKey.argtypes = [ctypes.c_void_p, ctypes.c_int, ctypes.c_uint,
+                                      ctypes.c_ulong, ctypes.c_int, ctypes.c_int, ctypes.c_int]
+        self.lib.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
         self.lib.XOpenDisplay.restype = ctypes.c_void_p
         self.lib.XOpenDisplay.argtypes = [ctypes.c_char_p]
         self.lib.XInternAtom.restype = ctypes.c_ulong
@@ -96,6 +143,64 @@ class Xlib:
         finally:
             self.lib.XCloseDisplay(display)
 
+    def pixels(self, display_name, window, width, height):
+        """The window's pixels as bytes, or None while it is not viewable."""
+        display = self.lib.XOpenDisplay(display_name.encode())
+        check(display, f"cannot open display {display_name}")
+        try:
+            image = self.lib.XGetImage(display, window, 0, 0, width, height, 0xFFFFFFFF,
+                                       Xlib.Z_PIXMAP)
+            if not image:
+                return None
+            return ctypes.string_at(image.contents.data,
+                                    image.contents.bytes_per_line * image.contents.height)
+        finally:
+            self.lib.XCloseDisplay(display)
+
+    def grab_ctrl_alt(self, display_name, key):
+        """Grabs Ctrl+Alt+key on the root window from a connection of its own, held until the
+        returned display is closed with XCloseDisplay."""
+        display = self.lib.XOpenDisplay(display_name.encode())
+        check(display, f"cannot open display {display_name}")
+        keycode = self.lib.XKeysymToKeycode(display, self.lib.XStringToKeysym(key.encode()))
+        self.lib.XGrabKey(display, keycode, Xlib.CONTROL_MASK | Xlib.MOD1_MASK,
+                          self.lib.XDefaultRootWindow(display), 1, Xlib.GRAB_MODE_ASYNC,
+                          Xlib.GRAB_MODE_ASYNC)
+        self.lib.XSync(display, 0)
+        return display
+
+
+def dbus_python():
+    """An interpreter that has the dbus and gi modules (Debian's, where another comes first)."""
+    for python in (sys.executable, "/usr/bin/python3"):
+        if python and os.path.exists(python) and subprocess.run(
+                [python, "-c", "import dbus, gi"], capture_output=True).returncode == 0:
+            return python
+    return None
+
+
+class FakeDesktop:
+    """A fake_desktop.py process: the lines it prints are collected as they come."""
+
+    def __init__(self, python, service, env):
+        self.process = subprocess.Popen(
+            [python, os.path.join(os.path.dirname(os.path.abspath(__file__)), "fake_desktop.py"),
+             service], stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True, env=env)
+        self.lines = []
+        self.reader = threading.Thread(target=self._read, daemon=True)
+        self.reader.start()
+
+    def _read(self):
+        for line in self.process.stdout:
+            self.lines.append(line.strip())
+
+    def wait_line(self, what, accept):
+        return wait_until(what, lambda: next((l for l in list(self.lines) if accept(l)), None))
+
+    def send(self, command):
+        self.process.stdin.write(command + "\n")
+        self.process.stdin.flush()
+
 
 class Session:
     """A private X server and program folders; starts program processes in them."""
@@ -110,6 +215,7 @@ class Session:
         if database:
             shutil.copy(database, os.path.join(self.home, "Hearthledger.db"))
         self.processes = []
+        self.fakes = []
         self.seen = set()  # (pid, title) of every window seen, to tell what never appeared
         self.xvfb = None
         self.display = self._start_xvfb()
@@ -122,7 +228,12 @@ class Session:
             "XDG_CONFIG_HOME": os.path.join(self.folder, "config"),
             "XDG_CACHE_HOME": os.path.join(self.folder, "cache"),
             "ASAN_OPTIONS": os.environ.get("ASAN_OPTIONS", "") + ":detect_leaks=0",
+            # The program must not reach the desktop the tests are run from: the D-Bus tests
+            # have a bus of their own, the others none.
+            "XDG_SESSION_TYPE": "x11",
         })
+        if not os.environ.get("HL_E2E_PRIVATE_BUS"):
+            self.env.pop("DBUS_SESSION_BUS_ADDRESS", None)
 
     def _start_xvfb(self):
         # -displayfd lets the server pick a free display itself and report it when it is ready.
@@ -187,6 +298,36 @@ class Session:
     def request_close(self, window):
         Xlib().request_close(self.display, window)
 
+    def type_keys(self, keys):
+        """Presses keys through the X server, where global grabs see them first."""
+        self.xdotool("key", keys)
+
+    def picture(self, window):
+        geometry = self.xdotool("getwindowgeometry", str(window))
+        size = [line.split()[1] for line in geometry if "Geometry:" in line]
+        check(size, f"no geometry for window {window}")
+        width, height = (int(n) for n in size[0].split("x"))
+        return wait_until("the window's pixels",
+                          lambda: Xlib().pixels(self.display, window, width, height))
+
+    @property
+    def settings(self):
+        return os.path.join(self.home, "Main.ini")
+
+    def log(self, process):
+        with open(os.path.join(self.folder, f"program{self.processes.index(process)}.log")) as f:
+            return f.read()
+
+    def fake_desktop(self, service):
+        """Starts a stand-in for a desktop service on the test's session bus."""
+        python = dbus_python()
+        check(python, "no Python with the dbus and gi modules")
+        fake = FakeDesktop(python, service, self.env)
+        self.fakes.append(fake.process)
+        fake.wait_line(f"the fake {service} to start", lambda line: line == "ready")
+        return fake
+
+
     def wait_exit(self, process):
         try:
             return process.wait(timeout=WAIT)
@@ -194,7 +335,7 @@ class Session:
             raise Failure("the program did not end") from None
 
     def close(self, keep):
-        for process in self.processes:
+        for process in self.processes + self.fakes:
             if process.poll() is None:
                 process.kill()
                 process.wait()
@@ -272,8 +413,134 @@ def exit_removes_animation(session, animation):
     check(not os.path.exists(session.animation_copy), "the animation copy is still there")
 
 
+def wait_hidden(session, program, window):
+    wait_until("the window to be hidden", lambda: window not in session.windows(program))
+
+
+def wait_shown(session, program, window):
+    wait_until("the window to be shown", lambda: window in session.windows(program))
+
+
+def differing_pixels(first, second, area=(0, 0, WIDTH, 10000)):
+    """How many pixels in area (left, top, right, bottom) differ, and the box around them."""
+    check(len(first) == len(second), "the window changed its size")
+    left, top, right, bottom = area
+    found = []
+    for y in range(top, min(bottom, len(first) // (4 * WIDTH))):
+        row = y * WIDTH * 4
+        for x in range(left, right):
+            i = row + 4 * x
+            if first[i:i + 3] != second[i:i + 3]:
+                found.append((x, y))
+    if not found:
+        return 0, None
+    xs, ys = [x for x, _ in found], [y for _, y in found]
+    return len(found), (min(xs), min(ys), max(xs), max(ys))
+
+
+def hot_keys_hide_and_show(session, animation):
+    program = session.start()
+    main = session.wait_window(program, MAIN_TITLE)
+    session.type_keys("ctrl+alt+h")
+    wait_hidden(session, program, main)
+    session.type_keys("ctrl+alt+o")
+    wait_shown(session, program, main)
+
+    # A new record with a name typed in, not posted, on the Household Items tab: the window
+    # comes back with it, on that tab. The opening animation in the middle of the window goes
+    # with a click.
+    def click(place):
+        session.xdotool("mousemove", "--window", str(main), *place, "click", "1")
+    click(WINDOW_MIDDLE)
+    click(HOUSEHOLD_TAB)
+    time.sleep(0.5)
+    before = session.picture(main)
+    click(INSERT_BUTTON)
+    click(ITEM_NAME)
+    session.xdotool("type", "Clock")
+    shown = None
+    for _ in range(2):
+        session.type_keys("ctrl+alt+h")
+        wait_hidden(session, program, main)
+        check(program.poll() is None, "the program ended")
+        session.type_keys("ctrl+alt+o")
+        wait_shown(session, program, main)
+        time.sleep(0.5)
+        after = session.picture(main)
+        check(differing_pixels(before, after, TAB_BAR)[0] == 0, "another tab came back")
+        check(differing_pixels(before, after, ITEM_NAME_TEXT)[0] > 20, "the typed name is gone")
+        check(differing_pixels(before, after, NEW_ROW)[0] > 20, "the new record is gone")
+        if shown:
+            # The same again; a text caret may blink. (The focus frame is left out: it is
+            # drawn when the window system's activation arrives.)
+            for area in (TAB_BAR, ITEM_NAME_TEXT, NEW_ROW):
+                changed, box = differing_pixels(shown, after, area)
+                check(changed < 40, f"the window came back changed: {changed} pixels in {box}")
+        shown = after
+    check(not os.path.exists(session.settings), "Main.ini was created")
+
+
+def hot_key_held_elsewhere(session, animation):
+    # Another program holds Ctrl+Alt+J. Main.ini asks for it with a key code above 255, which
+    # the capture field cuts to J: start-up then stores the field's code as it applies it.
+    held = Xlib().grab_ctrl_alt(session.display, "j")
+    with open(session.settings, "w") as ini:
+        ini.write("; the user's own notes\n[HotKeys]\nKey3=53322\n")
+    program = session.start()
+    main = session.wait_window(program, MAIN_TITLE)
+    wait_until("Key3 to be stored",
+               lambda: "Key3=49226" in open(session.settings).read())
+    with open(session.settings) as ini:
+        check(ini.read() == "; the user's own notes\n[HotKeys]\nKey3=49226\n",
+              "Main.ini holds more than the new code")
+
+    session.type_keys("ctrl+alt+j")
+    time.sleep(1)
+    check(main in session.windows(program), "the held combination reached the program")
+    check(not any(t == BOX_TITLE for p, t in session.seen), "a message box appeared")
+    check("held by another program" in session.log(program), "the refusal was not logged")
+    # The slot that got its combination works.
+    session.type_keys("ctrl+alt+o")
+    session.type_keys("ctrl+s")
+    check(main in session.windows(program), "the window went")
+    Xlib().lib.XCloseDisplay(held)
+
+
+def screen_saver(session, animation):
+    if not os.environ.get("HL_E2E_PRIVATE_BUS"):
+        raise Skip("no private session bus (dbus-run-session not installed)")
+    fake = session.fake_desktop("screensaver")
+    program = session.start()
+    session.wait_window(program, MAIN_TITLE)
+    session.type_keys("ctrl+s")
+    fake.wait_line("the screen saver request", lambda line: line == "SetActive True")
+
+
+def portal_shortcuts(session, animation):
+    if not os.environ.get("HL_E2E_PRIVATE_BUS"):
+        raise Skip("no private session bus (dbus-run-session not installed)")
+    fake = session.fake_desktop("portal")
+    session.env["XDG_SESSION_TYPE"] = "wayland"
+    program = session.start()
+    main = session.wait_window(program, MAIN_TITLE)
+    bound = fake.wait_line("the shortcuts to be bound",
+                           lambda line: line.startswith("BindShortcuts "))
+    check(json.loads(bound.split(" ", 1)[1]) ==
+          {"MyHotKey_1": "CTRL+s", "MyHotKey_2": "CTRL+ALT+o", "MyHotKey_3": "CTRL+ALT+h"},
+          f"bound {bound}")
+    # No X11 grab: the combination reaches the program only through the portal.
+    session.type_keys("ctrl+alt+h")
+    time.sleep(1)
+    check(main in session.windows(program), "an X11 grab hid the window")
+    fake.send("activate MyHotKey_3")
+    wait_hidden(session, program, main)
+    fake.send("activate MyHotKey_2")
+    wait_shown(session, program, main)
+
+
 TESTS = {f.__name__: f for f in
-         (window_caption, second_instance, missing_database, exit_removes_animation)}
+         (window_caption, second_instance, missing_database, exit_removes_animation,
+          hot_keys_hide_and_show, hot_key_held_elsewhere, screen_saver, portal_shortcuts)}
 
 
 def main():
@@ -286,13 +553,20 @@ def main():
         sys.exit(SKIP)
     session = Session(program, database if name != "missing_database" else None)
     failed = True
+    skipped = None
     try:
         TESTS[name](session, animation)
         failed = False
+    except Skip as e:
+        failed = False
+        skipped = str(e)
     except Failure as e:
         print(f"FAIL {name}: {e}", file=sys.stderr)
     finally:
         session.close(keep=failed)
+    if skipped:
+        print(f"skipped: {skipped}")
+        sys.exit(SKIP)
     print(f"{'FAIL' if failed else 'PASS'} {name}")
     sys.exit(1 if failed else 0)
 
