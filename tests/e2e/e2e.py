@@ -34,6 +34,11 @@ MAIN_TITLE = "Hearthledger 2.5"
 BOX_TITLE = "Hearthledger"
 ERROR_TITLE = "Error Message"
 WIDTH = 784  # of the main window
+# Places in the main window: the print button; in the hot-key setup group (centred at 248, 134)
+# the third capture field and its button "Key 3".
+PRINT_BUTTON = ("770", "15")
+HOT_KEY_3 = ("328", "403")
+KEY_3_BUTTON = ("468", "405")
 # Places in the main window: its middle, the tab bar and the Household Items tab, and on that
 # tab the navigator's Insert button, the "Item Name" field and the grid's first row.
 WINDOW_MIDDLE = ("392", "286")
@@ -480,6 +485,46 @@ def hot_keys_hide_and_show(session, animation):
     check(not os.path.exists(session.settings), "Main.ini was created")
 
 
+def hot_key_chosen_in_setup_group(session, animation):
+    # A new user sets Ctrl+Alt+J to hide the window, presses it from outside, brings the
+    # window back with Ctrl+Alt+O, and finds the choice again after a restart.
+    program = session.start()
+    main = session.wait_window(program, MAIN_TITLE)
+
+    def click(place):
+        session.xdotool("mousemove", "--window", str(main), *place, "click", "1")
+    click(WINDOW_MIDDLE)
+    click(PRINT_BUTTON)
+    time.sleep(0.5)
+    # The menu's last item.
+    session.type_keys("Up")
+    session.type_keys("Return")
+    time.sleep(0.5)
+    click(HOT_KEY_3)
+    session.press(main, "ctrl+alt+j")
+    click(KEY_3_BUTTON)
+    wait_until("Key3 to be stored", lambda: os.path.exists(session.settings) and
+               open(session.settings).read() == "[HotKeys]\nKey3=49226\n")
+
+    def hide_and_bring_back():
+        session.type_keys("ctrl+alt+j")
+        wait_hidden(session, program, main)
+        session.type_keys("ctrl+alt+o")
+        wait_shown(session, program, main)
+
+    hide_and_bring_back()
+    session.request_close(main)
+    session.press(session.wait_window(program, BOX_TITLE), "y")
+    check(session.wait_exit(program) == 0, f"exit code {program.returncode}")
+    program = session.start()
+    main = session.wait_window(program, MAIN_TITLE)
+    hide_and_bring_back()
+    # Ctrl+Alt+H no longer hides the window.
+    session.type_keys("ctrl+alt+h")
+    time.sleep(1)
+    check(main in session.windows(program), "the old combination still acts")
+
+
 def hot_key_held_elsewhere(session, animation):
     # Another program holds Ctrl+Alt+J. Main.ini asks for it with a key code above 255, which
     # the capture field cuts to J: start-up then stores the field's code as it applies it.
@@ -540,7 +585,8 @@ def portal_shortcuts(session, animation):
 
 TESTS = {f.__name__: f for f in
          (window_caption, second_instance, missing_database, exit_removes_animation,
-          hot_keys_hide_and_show, hot_key_held_elsewhere, screen_saver, portal_shortcuts)}
+          hot_keys_hide_and_show, hot_key_chosen_in_setup_group, hot_key_held_elsewhere,
+          screen_saver, portal_shortcuts)}
 
 
 def main():
