@@ -104,14 +104,15 @@ HotKeyPage::HotKeyPage(Window window, GlobalKeys& keys, const QString& settingsP
 
     lbUnavailable = new QLabel(gbKeys);
     lbUnavailable->setObjectName(QStringLiteral("lbUnavailable"));
-    lbUnavailable->setGeometry(20, 284, 255, 18);
-    lbUnavailable->setText(
-        QStringLiteral("This desktop passes no hot keys to programs: these keys do nothing."));
-    lbUnavailable->setWordWrap(false);
+    lbUnavailable->setGeometry(8, 284, 273, 18);
     QFont small = lbUnavailable->font();
     small.setPixelSize(10);
     lbUnavailable->setFont(small);
-    lbUnavailable->setVisible(keys.kind() == GlobalKeys::Kind::None);
+    if (keys.kind() == GlobalKeys::Kind::None)
+        lbUnavailable->setText(QStringLiteral("This desktop passes no hot keys to programs."));
+    else if (keys.kind() == GlobalKeys::Kind::XWayland)
+        lbUnavailable->setText(QStringLiteral("Here the keys act only over X11 windows."));
+    lbUnavailable->setVisible(!lbUnavailable->text().isEmpty());
 
     gbKeys->hide();
 

@@ -59,7 +59,7 @@ public:
     QLineEdit* edHotKey1 = nullptr;
     QLineEdit* edHotKey2 = nullptr;
     QLineEdit* edHotKey3 = nullptr;
-    // Says so when the desktop lets no keys through to the program.
+    // Says so when the desktop lets no keys, or only some, through to the program.
     QLabel* lbUnavailable = nullptr;
 
     // Starts the screen saver; replaced by tests.

@@ -17,7 +17,7 @@ std::unique_ptr<GlobalKeys> GlobalKeys::create() {
         PortalKeys::offered())
         return std::make_unique<PortalKeys>();
     if (X11Keys::connection())
-        return std::make_unique<X11Keys>();
+        return std::make_unique<X11Keys>(wayland ? Kind::XWayland : Kind::X11);
     return std::make_unique<NoGlobalKeys>();
 }
 

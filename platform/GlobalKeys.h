@@ -22,7 +22,9 @@ struct KeyCombination {
 class GlobalKeys : public QObject {
     Q_OBJECT
 public:
-    enum class Kind { None, X11, Portal };
+    // None: nothing reaches the program. XWayland: X11 grabs on a Wayland desktop without the
+    // portal, which see only the keys typed into X11 windows.
+    enum class Kind { None, X11, XWayland, Portal };
 
     using QObject::QObject;
 
@@ -34,7 +36,8 @@ public:
     virtual void unregisterKey(quint32 id) = 0;
 
     // The grabs of the window system the program runs on: X11 grabs on an X11 session, the
-    // desktop portal on a Wayland session that offers it, otherwise none that work.
+    // desktop portal on a Wayland session that offers it, X11 grabs through XWayland on one
+    // that does not, otherwise none.
     static std::unique_ptr<GlobalKeys> create();
 
 signals:

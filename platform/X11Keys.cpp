@@ -47,8 +47,9 @@ xcb_connection_t* X11Keys::connection() {
     return x11 ? x11->connection() : nullptr;
 }
 
-X11Keys::X11Keys(QObject* parent)
+X11Keys::X11Keys(Kind kind, QObject* parent)
     : GlobalKeys(parent)
+    , kind_(kind)
     , connection_(connection()) {
     Q_ASSERT(connection_);
     root_ = xcb_setup_roots_iterator(xcb_get_setup(connection_)).data->root;

@@ -17,14 +17,15 @@ namespace hl {
 class X11Keys final : public GlobalKeys, public QAbstractNativeEventFilter {
     Q_OBJECT
 public:
-    // Needs the application's X11 connection (see connection()).
-    explicit X11Keys(QObject* parent = nullptr);
+    // Needs the application's X11 connection (see connection()). kind tells whether the X
+    // server is the desktop's own (X11) or XWayland.
+    explicit X11Keys(Kind kind = Kind::X11, QObject* parent = nullptr);
     ~X11Keys() override;
 
     // The application's X11 connection; null on other platforms (offscreen, Wayland).
     static xcb_connection_t* connection();
 
-    Kind kind() const override { return Kind::X11; }
+    Kind kind() const override { return kind_; }
     void registerKey(quint32 id, const QString& name, const QString& description,
                      const KeyCombination& combination) override;
     void unregisterKey(quint32 id) override;
@@ -41,6 +42,7 @@ private:
     std::vector<quint16> lockVariants() const;
     void ungrab(const Grab& grab);
 
+    Kind kind_;
     xcb_connection_t* connection_ = nullptr;
     quint32 root_ = 0;
     quint16 altMask_ = 0;

@@ -248,10 +248,15 @@ void TestHotKeyPage::showingBringsAModalDialogToTheFront() {
 }
 
 void TestHotKeyPage::desktopWithoutHotKeysIsToldSo() {
-    Fixture none(GlobalKeys::Kind::None);
-    QVERIFY(none.page->lbUnavailable->isVisibleTo(none.page->gbKeys));
-    Fixture x11;
-    QVERIFY(!x11.page->lbUnavailable->isVisibleTo(x11.page->gbKeys));
+    for (const auto kind : {GlobalKeys::Kind::None, GlobalKeys::Kind::XWayland,
+                            GlobalKeys::Kind::X11, GlobalKeys::Kind::Portal}) {
+        Fixture f(kind);
+        const bool limited = kind == GlobalKeys::Kind::None || kind == GlobalKeys::Kind::XWayland;
+        QCOMPARE(f.page->lbUnavailable->isVisibleTo(f.page->gbKeys), limited);
+        // Said within the group, not cut off.
+        if (limited)
+            QVERIFY(f.page->lbUnavailable->sizeHint().width() <= f.page->lbUnavailable->width());
+    }
 }
 
 QTEST_MAIN(TestHotKeyPage)
