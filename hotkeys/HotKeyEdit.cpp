@@ -9,6 +9,10 @@ namespace hl::hotkeys {
 HotKeyEdit::HotKeyEdit(ShortCut defaultModifiers, QWidget* parent)
     : QLineEdit(parent)
     , defaultModifiers_(defaultModifiers) {
+    // The text only ever shows the code: no pasting (also of the X selection with the middle
+    // button), no dropping, no input method. Key presses still arrive.
+    setReadOnly(true);
+    setAcceptDrops(false);
     setContextMenuPolicy(Qt::NoContextMenu);
     setAttribute(Qt::WA_InputMethodEnabled, false);
     setText(shortCutText(code_));
