@@ -5,10 +5,10 @@ set -e
 what=${1:-build}
 build_packages="cmake ninja-build g++ pkg-config qt6-base-dev qt6-base-dev-tools qt6-svg-dev
   qt6-image-formats-plugins libsqlcipher-dev libsodium-dev libssl-dev libxcb1-dev
-  libwmf-dev libemf2svg-dev"
+  libwmf-dev libemf2svg-dev qt6-webengine-dev"
 test_packages="python3 xvfb xauth xdotool dbus-daemon python3-dbus python3-gi libbenchmark-dev
   clang libclang-rt-14-dev
-  libreoffice-writer-nogui pandoc unrtf"
+  libreoffice-writer-nogui pandoc unrtf trayer x11-xserver-utils"
 packages=$build_packages
 [ "$what" = test ] && packages="$packages $test_packages"
 
