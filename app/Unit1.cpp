@@ -6,6 +6,7 @@
 #include "app/ToolBarBox.h"
 #include "app/ToolPanel.h"
 #include "chrome/OpeningBanner.h"
+#include "chrome/WindowFrame.h"
 #include "dbcontrols/BottomBar.h"
 #include "dbcontrols/DBEdit.h"
 #include "dbcontrols/DBNavigator.h"
@@ -24,9 +25,12 @@
 #include "store/DatabaseKey.h"
 #include "store/ErrMsg.h"
 #include "store/Schema.h"
+#include "websearch/GoogleSearchPage.h"
+#include "websearch/SearchAddress.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QFile>
 #include <QFontDatabase>
 #include <QGroupBox>
@@ -51,7 +55,6 @@ constexpr int kClientHeight = 572;
 constexpr int kToolPanelTop = 3;
 constexpr int kToolPanelHeight = 70;
 const QColor kBackground(0xE9, 0xF1, 0xFA);
-const QString kSearchHost = QStringLiteral("www.google.com");
 
 // The tabs of PageControl1, in order.
 struct SheetRow {
@@ -110,11 +113,14 @@ TfrmMain::TfrmMain(QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::MSWindowsFixedSizeDialogHint) {
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(QStringLiteral("Hearthledger 2.5"));
-    setFixedSize(kClientWidth, kClientHeight);
-    setAutoFillBackground(true);
-    QPalette palette = this->palette();
+    clientArea = new QWidget(this);
+    clientArea->setObjectName(QStringLiteral("clientArea"));
+    clientArea->setFixedSize(kClientWidth, kClientHeight);
+    clientArea->setAutoFillBackground(true);
+    QPalette palette = clientArea->palette();
     palette.setColor(QPalette::Window, kBackground);
-    setPalette(palette);
+    clientArea->setPalette(palette);
+    windowFrame = new WindowFrame(this, clientArea);
 
     ADOTable2 = new DataSet(nullptr, QStringLiteral("People"), schema::people(), this);
     ADOTable6 = new DataSet(nullptr, QStringLiteral("A"), {}, this);
@@ -130,7 +136,7 @@ TfrmMain::TfrmMain(QWidget* parent)
     DataSource5 = new DataSource(ADOTable5, this);
     DataSource6 = new DataSource(ADOTable6, this);
 
-    connectionTest = [] { return isOnline(kSearchHost); };
+    connectionTest = [] { return isOnline(QString::fromLatin1(kSearchHost)); };
 
     buildTabs();
     buildToolPanel();
@@ -139,11 +145,11 @@ TfrmMain::TfrmMain(QWidget* parent)
     buildPrintMenu();
     buildHotKeys();
 
-    pCalendar = new QWidget(this);
+    pCalendar = new QWidget(clientArea);
     pCalendar->setObjectName(QStringLiteral("pCalendar"));
     pCalendar->hide();
 
-    Panel40 = new OpeningBanner(this);
+    Panel40 = new OpeningBanner(clientArea);
     Panel40->raise();
     FormResize();
 }
@@ -160,7 +166,7 @@ PageContext TfrmMain::pageContext(DataSource* source, DBNavigator* navigator) {
 }
 
 void TfrmMain::buildTabs() {
-    PageControl1 = new QTabWidget(this);
+    PageControl1 = new QTabWidget(clientArea);
     PageControl1->setObjectName(QStringLiteral("PageControl1"));
     // All seven tabs fit the window's width, without scroll arrows.
     PageControl1->setUsesScrollButtons(false);
@@ -197,6 +203,9 @@ void TfrmMain::buildTabs() {
     PageContext documents = pageContext(DataSource6, DBNavigator6);
     documents.navigatorClick = [this](Button button) { DBNavigator6Click(button); };
     documentPage = new DocumentPage(content(tsDoc), bottomBar(tsDoc), documents, this);
+    // The browser engine is a plugin beside the program, loaded at the tab's first visit.
+    googleSearchPage = new GoogleSearchPage(
+        tsGoogle, browserFromPlugin(QCoreApplication::applicationDirPath()), this);
 
     DBNavigator7 = new DBNavigator(DataSource5, tsHelp);
     DBNavigator7->setObjectName(QStringLiteral("DBNavigator7"));
@@ -232,10 +241,10 @@ void TfrmMain::buildTabs() {
 }
 
 void TfrmMain::buildToolPanel() {
-    bsSkinToolBarEx1 = new QFrame(this);
+    bsSkinToolBarEx1 = new QFrame(clientArea);
     bsSkinToolBarEx1->setObjectName(QStringLiteral("bsSkinToolBarEx1"));
     bsSkinToolBarEx1->setGeometry(0, kToolPanelTop, kClientWidth, kToolPanelHeight);
-    auto* dock = new QFrame(this);
+    auto* dock = new QFrame(clientArea);
     dock->setObjectName(QStringLiteral("AdvDockPanel3"));
     dock->setFrameShape(QFrame::HLine);
     dock->setGeometry(0, 0, kClientWidth, kToolPanelTop);
@@ -311,6 +320,8 @@ void TfrmMain::buildHotKeys() {
     hotKeyPage =
         new hotkeys::HotKeyPage({this, [this](QWidget* box) { CenterInClient(box, this); }},
                                 *globalKeys_, settingsPath(), this);
+    // Like every floating box, the setup group sits in the client area, below the caption.
+    hotKeyPage->gbKeys->setParent(clientArea);
     connect(globalKeys_.get(), &GlobalKeys::activated, this, &TfrmMain::WMHotKey);
 }
 
@@ -339,7 +350,7 @@ void TfrmMain::PanelHotKeysClose() {
 }
 
 void TfrmMain::buildPersonalLock() {
-    personalLock = new PersonalLock(this, ADOTable3, DBNavigator4);
+    personalLock = new PersonalLock(clientArea, ADOTable3, DBNavigator4);
     Password = personalLock->Password;
     txtPassword = personalLock->txtPassword;
     OKpassword = personalLock->OKpassword;
@@ -560,6 +571,8 @@ void TfrmMain::PageControl1Change() {
             Prompts::current().message(
                 QStringLiteral("There is no internet connection for this option to work!"));
             selectPageQuietly(People);
+        } else {
+            googleSearchPage->enter();
         }
         break;
     default:
@@ -612,7 +625,7 @@ void TfrmMain::btnChangeClick() {
 }
 
 void TfrmMain::CenterInClient(QWidget* Obj, QWidget* ObjRef) {
-    centerInClient(Obj, ObjRef);
+    centerInClient(Obj, ObjRef == this ? clientArea : ObjRef);
 }
 
 void TfrmMain::ShowRecordCount() {

@@ -32,10 +32,12 @@ class DBNavigator;
 class BottomBar;
 class DocumentPage;
 class GlobalKeys;
+class GoogleSearchPage;
 class OpeningBanner;
 class PersonalLock;
 class RecordBook;
 class ToolBarBox;
+class WindowFrame;
 namespace hotkeys {
 class HotKeyPage;
 }
@@ -193,6 +195,14 @@ public:
     OpenDialog OpenDialog1;
     // The Document Manager tab's controls and handlers.
     DocumentPage* documentPage = nullptr;
+    // The Google Search tab, with its browser WB1.
+    GoogleSearchPage* googleSearchPage = nullptr;
+
+    // The window's own frame: caption, caption buttons, system menu and tray icon.
+    WindowFrame* windowFrame = nullptr;
+    // Everything below the caption, 784 x 572: the tabs, the tool panel and the floating boxes
+    // are its children, and a floating box is centred in it.
+    QWidget* clientArea = nullptr;
 
     // The print button's menu.
     QMenu* pmPrint = nullptr;

@@ -65,6 +65,7 @@ QToolButton* captionButton(QWidget* caption, const QString& name, const QString&
     button->setToolTip(hint);
     button->setAccessibleName(hint);
     button->setAutoRaise(true);
+    button->setFont(captionFont());
     button->setFixedSize(kCaptionHeight - 4, kCaptionHeight - 4);
     // Reached with Tab like any other control, pressed with Space.
     button->setFocusPolicy(Qt::TabFocus);
@@ -211,6 +212,11 @@ bool WindowFrame::eventFilter(QObject* watched, QEvent* event) {
     if (watched == window_ &&
         (event->type() == QEvent::WindowTitleChange || event->type() == QEvent::ActivationChange))
         updateCaption();
+    // Shown by other means than the tray (a hot key, say), the window no longer is in the tray.
+    if (watched == window_ && event->type() == QEvent::Show && inTray()) {
+        bsTrayIcon1->hide();
+        QApplication::setQuitOnLastWindowClosed(true);
+    }
     return QObject::eventFilter(watched, event);
 }
 

@@ -1,6 +1,7 @@
 #include "app/ToolBarBox.h"
 #include "app/Unit1.h"
 #include "chrome/OpeningBanner.h"
+#include "chrome/WindowFrame.h"
 #include "dbcontrols/DBNavigator.h"
 #include "hotkeys/HotKeyEdit.h"
 #include "hotkeys/HotKeyPage.h"
@@ -11,6 +12,8 @@
 #include "store/PasswordHash.h"
 #include "tests/support/ScriptedPrompts.h"
 #include "tests/support/TestHome.h"
+#include "websearch/GoogleSearchPage.h"
+#include "websearch/SearchAddress.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -20,6 +23,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSystemTrayIcon>
 #include <QTabWidget>
 #include <QTimer>
 #include <QToolButton>
@@ -38,6 +42,20 @@ const QString kInitial = QStringLiteral("The initial password is: 7351928046");
 void pick(TfrmMain& w, int index) {
     w.PageControl1->setCurrentIndex(index);
 }
+
+// A browser that records where it was sent.
+class RecordingBrowser final : public Browser {
+public:
+    RecordingBrowser(QWidget* parent, QList<QUrl>* visits)
+        : view_(new QWidget(parent))
+        , visits_(visits) {}
+    QWidget* view() override { return view_; }
+    void navigate(const QUrl& url) override { visits_->append(url); }
+
+private:
+    QWidget* view_;
+    QList<QUrl>* visits_;
+};
 
 void addPerson(DataSet& people, const QString& first) {
     people.append();
@@ -58,6 +76,10 @@ private slots:
     void tabSequences_data();
     void tabSequences();
     void googleSearchOffline();
+    void googleSearchOnline();
+    void frameCloseAsksTheExitQuestion_data();
+    void frameCloseAsksTheExitQuestion();
+    void trayKeepsTabAndEdit();
     void programInfoReadsNothing();
     void documentSearchButton();
     void centerInClient_data();
@@ -115,8 +137,14 @@ void TestMainWindow::cleanup() {
 void TestMainWindow::startsOnPeopleWithEverythingOpen() {
     TfrmMain& w = *w_;
     QCOMPARE(w.windowTitle(), QStringLiteral("Hearthledger 2.5"));
-    QCOMPARE(w.size(), QSize(784, 572));
+    QCOMPARE(w.clientArea->size(), QSize(784, 572));
+    QCOMPARE(w.clientArea->pos(), QPoint(0, kCaptionHeight));
+    QCOMPARE(w.size(), QSize(784, 572 + kCaptionHeight));
     QCOMPARE(w.minimumSize(), w.maximumSize());
+    QVERIFY(!w.windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
+    QCOMPARE(w.windowFrame->caption->text(), QStringLiteral("Hearthledger 2.5"));
+    QVERIFY(!w.windowFrame->bsTrayIcon1->isVisible());
+    QVERIFY(!w.googleSearchPage->WB1());
     QStringList captions;
     for (int i = 0; i < w.PageControl1->count(); ++i)
         captions.append(w.PageControl1->tabText(i));
@@ -203,6 +231,103 @@ void TestMainWindow::googleSearchOffline() {
     pick(w, 5);
     QCOMPARE(w.PageControl1->currentIndex(), 5);
     QCOMPARE((*prompts_)->shown.size(), size_t(1));
+}
+
+void TestMainWindow::googleSearchOnline() {
+    TfrmMain& w = *w_;
+    QList<QUrl> visits;
+    int made = 0;
+    w.googleSearchPage->makeBrowser = [&](QWidget* parent, QString*) {
+        ++made;
+        return std::make_unique<RecordingBrowser>(parent, &visits);
+    };
+    w.connectionTest = [] { return true; };
+    pick(w, 5);
+    QCOMPARE(w.PageControl1->currentIndex(), 5);
+    QWidget* view = w.googleSearchPage->WB1();
+    QVERIFY(view);
+    QCOMPARE(view->parentWidget(), w.tsGoogle);
+    QTRY_COMPARE(view->geometry(), w.tsGoogle->rect());
+    QVERIFY(w.AdvToolBar1->isEnabled());
+    pick(w, 6);
+    pick(w, 5);
+    QCOMPARE(made, 1);
+    QCOMPARE(w.googleSearchPage->WB1(), view);
+    QCOMPARE(visits, (QList<QUrl>{searchUrl(), searchUrl()}));
+    QVERIFY((*prompts_)->shown.empty());
+}
+
+void TestMainWindow::frameCloseAsksTheExitQuestion_data() {
+    QTest::addColumn<QString>("how");
+    for (const char* how : {"close button", "system menu", "tray menu"})
+        QTest::newRow(how) << QString::fromLatin1(how);
+}
+
+void TestMainWindow::frameCloseAsksTheExitQuestion() {
+    QFETCH(QString, how);
+    TfrmMain& w = *w_;
+    WindowFrame& frame = *w.windowFrame;
+    frame.trayAvailable = [] { return true; };
+    const auto close = [&] {
+        if (how == QLatin1String("close button"))
+            QTest::mouseClick(frame.closeButton, Qt::LeftButton);
+        else if (how == QLatin1String("system menu"))
+            frame.closeAction->trigger();
+        else
+            frame.trayCloseAction->trigger();
+    };
+    if (how == QLatin1String("tray menu"))
+        QTest::mouseClick(frame.trayButton, Qt::LeftButton);
+    const bool shownBefore = w.isVisible();
+
+    (*prompts_)->answer(false);
+    close();
+    QCOMPARE((*prompts_)->texts(QStringLiteral("question")),
+             QStringList{QStringLiteral("Are you sure to Exit Hearthledger?")});
+    QCOMPARE(w.isVisible(), shownBefore);
+    QVERIFY(w.ADOTable2->isActive());
+
+    (*prompts_)->answer(true);
+    close();
+    QCOMPARE((*prompts_)->texts(QStringLiteral("question")).size(), 2);
+    QVERIFY(!w.isVisible());
+    QVERIFY(!w.ADOTable2->isActive());
+    QVERIFY(!QFile::exists(animationCopyPath()));
+    QVERIFY(!frame.bsTrayIcon1->isVisible());
+}
+
+void TestMainWindow::trayKeepsTabAndEdit() {
+    TfrmMain& w = *w_;
+    WindowFrame& frame = *w.windowFrame;
+    frame.trayAvailable = [] { return true; };
+    pick(w, 2);
+    auto* place = w.findChild<QLineEdit*>(QStringLiteral("DBEdit10"));
+    QTest::keyClicks(place, QStringLiteral("Kitchen"));
+    const DataSet::State state = w.ADOTable1->state();
+    QVERIFY(state != DataSet::State::Browse);
+
+    QTest::mouseClick(frame.trayButton, Qt::LeftButton);
+    QVERIFY(w.isHidden());
+    QVERIFY(frame.bsTrayIcon1->isVisible());
+    emit frame.bsTrayIcon1->activated(QSystemTrayIcon::DoubleClick);
+    QVERIFY(w.isVisible());
+    QVERIFY(!frame.bsTrayIcon1->isVisible());
+    QCOMPARE(w.PageControl1->currentIndex(), 2);
+    QCOMPARE(place->text(), QStringLiteral("Kitchen"));
+    QCOMPARE(w.ADOTable1->state(), state);
+
+    // Folded to the caption and back, the window keeps them too.
+    QTest::mouseClick(frame.rollUpButton, Qt::LeftButton);
+    QCOMPARE(w.height(), kCaptionHeight);
+    QTest::mouseClick(frame.rollUpButton, Qt::LeftButton);
+    QCOMPARE(w.clientArea->geometry(), QRect(0, kCaptionHeight, 784, 572));
+    QCOMPARE(w.PageControl1->currentIndex(), 2);
+    QCOMPARE(place->text(), QStringLiteral("Kitchen"));
+    QCOMPARE(w.ADOTable1->state(), state);
+    QCOMPARE(w.Panel40->geometry(), QRect(100, 150, 460, 190));
+    w.ADOTable1->post();
+    QCOMPARE(w.ADOTable1->fieldByName(QStringLiteral("Place Purchased")).asString(),
+             QStringLiteral("Kitchen"));
 }
 
 void TestMainWindow::programInfoReadsNothing() {
