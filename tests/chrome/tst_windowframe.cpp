@@ -294,6 +294,12 @@ void TestWindowFrame::trayKeepsTheWindowAsItWas() {
     emit f.frame->bsTrayIcon1->activated(QSystemTrayIcon::DoubleClick);
     QVERIFY(f.window.isVisible());
     QVERIFY(!f.frame->inTray());
+
+    // Shown by other means, the window leaves the tray as well.
+    f.frame->minimizeToTray();
+    f.window.show();
+    QVERIFY(!f.frame->inTray());
+    QVERIFY(QApplication::quitOnLastWindowClosed());
 }
 
 void TestWindowFrame::trayClose() {
