@@ -34,20 +34,32 @@ MAIN_TITLE = "Hearthledger 2.5"
 BOX_TITLE = "Hearthledger"
 ERROR_TITLE = "Error Message"
 WIDTH = 784  # of the main window
-# Places in the main window: the print button; in the hot-key setup group (centred at 248, 134)
-# the third capture field and its button "Key 3".
-PRINT_BUTTON = ("770", "15")
-HOT_KEY_3 = ("328", "403")
-KEY_3_BUTTON = ("468", "405")
-# Places in the main window: its middle, the tab bar and the Household Items tab, and on that
+CAPTION = 26  # the height of the window's own caption, above its client area
+# Places in the main window's client area: the print button; in the hot-key setup group
+# (centred at 248, 134) the third capture field and its button "Key 3".
+
+
+def place(x, y):
+    """A place given in the client area, as xdotool wants it relative to the window."""
+    return (str(x), str(y + CAPTION))
+
+
+def area(left, top, right, bottom):
+    return (left, top + CAPTION, right, bottom + CAPTION)
+
+
+PRINT_BUTTON = place(770, 15)
+HOT_KEY_3 = place(328, 403)
+KEY_3_BUTTON = place(468, 405)
+# Places in the client area: its middle, the tab bar and the Household Items tab, and on that
 # tab the navigator's Insert button, the "Item Name" field and the grid's first row.
-WINDOW_MIDDLE = ("392", "286")
-TAB_BAR = (0, 76, WIDTH, 97)
-HOUSEHOLD_TAB = ("315", "86")
-INSERT_BUTTON = ("119", "548")
-ITEM_NAME = ("337", "118")
-ITEM_NAME_TEXT = (237, 110, 437, 126)
-NEW_ROW = (8, 372, 776, 388)
+WINDOW_MIDDLE = place(392, 286)
+TAB_BAR = area(0, 76, WIDTH, 97)
+HOUSEHOLD_TAB = place(315, 86)
+INSERT_BUTTON = place(119, 548)
+ITEM_NAME = place(337, 118)
+ITEM_NAME_TEXT = area(237, 110, 437, 126)
+NEW_ROW = area(8, 372, 776, 388)
 WAIT = 15  # seconds; only a bound against hangs, the steps take far less
 SKIP = 77
 
