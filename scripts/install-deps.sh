@@ -3,12 +3,12 @@
 # program; "test" adds what the tests and benchmarks use.
 set -e
 what=${1:-build}
+# libwmf's link line names expat and libjpeg besides its own libraries.
 build_packages="cmake ninja-build g++ pkg-config qt6-base-dev qt6-base-dev-tools qt6-svg-dev
   qt6-image-formats-plugins libsqlcipher-dev libsodium-dev libssl-dev libxcb1-dev
-  libwmf-dev libemf2svg-dev qt6-webengine-dev"
+  libwmf-dev libexpat1-dev libjpeg-dev libemf2svg-dev qt6-webengine-dev"
 test_packages="python3 xvfb xauth xdotool dbus-daemon python3-dbus python3-gi libbenchmark-dev
-  clang libclang-rt-14-dev
-  libreoffice-writer-nogui pandoc unrtf trayer x11-xserver-utils"
+  clang libclang-rt-14-dev libreoffice-writer-nogui pandoc unrtf trayer x11-xserver-utils"
 packages=$build_packages
 [ "$what" = test ] && packages="$packages $test_packages"
 
@@ -19,8 +19,33 @@ done
 [ -z "$missing" ] && exit 0
 
 sudo=""
-[ "$(id -u)" -ne 0 ] && sudo=sudo
+if [ "$(id -u)" -ne 0 ]; then
+    command -v sudo >/dev/null || {
+        echo "install-deps: these packages are missing and sudo is not installed: run as root:$missing" >&2
+        exit 1
+    }
+    sudo=sudo
+fi
 export DEBIAN_FRONTEND=noninteractive
-$sudo apt-get update -q
+apt="$sudo apt-get -q -o Acquire::Retries=3"
+
+# A few attempts with a pause, so that a passing network fault does not end the install.
+attempt() {
+    for n in 1 2 3; do
+        "$@" && return 0
+        [ $n -lt 3 ] && echo "install-deps: attempt $n failed, trying again in $((n * 20)) s" >&2 && sleep $((n * 20))
+    done
+    return 1
+}
 # shellcheck disable=SC2086
-$sudo apt-get install -y -q $missing
+attempt $apt update --error-on=any || {
+    echo "install-deps: could not reach the package archive (see the apt messages above);" \
+        "check the network and the sources in /etc/apt" >&2
+    exit 1
+}
+# shellcheck disable=SC2086
+attempt $apt install -y $missing || {
+    echo "install-deps: could not install$missing: the package archive could not be reached" \
+        "or refused the download (see the apt messages above)" >&2
+    exit 1
+}
