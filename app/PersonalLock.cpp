@@ -74,6 +74,17 @@ void PersonalLock::buildChangeBox() {
     connect(txtChange2, &QLineEdit::returnPressed, this, &PersonalLock::changeRequested);
 }
 
+bool PersonalLock::isInitialPassword(const QString& stored) {
+    // The check costs a full password hash; it is made again only when the stored value changes.
+    if (stored != checkedStored_ || !initialKnown_) {
+        initialKnown_ = false;
+        initial_ = verifyPassword(stored, QLatin1String(kInitialPersonalPassword));
+        checkedStored_ = stored;
+        initialKnown_ = true;
+    }
+    return initial_;
+}
+
 QString PersonalLock::storedPassword() const {
     return diary_->isActive() && !diary_->isEmpty()
                ? diary_->fieldByName(QStringLiteral("Password")).asString()
@@ -81,9 +92,11 @@ QString PersonalLock::storedPassword() const {
 }
 
 void PersonalLock::lock(QWidget* sheet) {
-    diaryNavigator_->press(Button::First);
+    // Hidden before anything else: a step below that fails (an edit of the diary that cannot
+    // be posted, a password check that cannot be made) must leave the tab locked.
     sheet->hide();
-    if (verifyPassword(storedPassword(), QLatin1String(kInitialPersonalPassword)))
+    diaryNavigator_->press(Button::First);
+    if (isInitialPassword(storedPassword()))
         Prompts::current().message(kInitialPasswordMessage);
     Password->show();
     Password->raise();

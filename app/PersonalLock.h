@@ -52,10 +52,15 @@ private:
     void buildPasswordBox();
     void buildChangeBox();
     QString storedPassword() const;
+    bool isInitialPassword(const QString& stored);
 
     QWidget* window_;
     DataSet* diary_;
     DBNavigator* diaryNavigator_;
+    // The stored value last checked against the initial password, and the answer.
+    QString checkedStored_;
+    bool initialKnown_ = false;
+    bool initial_ = false;
 };
 
 } // namespace hl

@@ -34,11 +34,13 @@
 #include <QFile>
 #include <QFontDatabase>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QScreen>
+#include <QSessionManager>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QToolButton>
@@ -152,6 +154,14 @@ TfrmMain::TfrmMain(QWidget* parent)
     Panel40 = new OpeningBanner(clientArea);
     Panel40->raise();
     FormResize();
+
+    // Edits not yet posted are saved however the run ends: the desktop session ending, or the
+    // application quitting by any other road than the close button.
+    connect(qApp, &QGuiApplication::commitDataRequest, this, &TfrmMain::saveForSessionEnd);
+    connect(qApp, &QCoreApplication::aboutToQuit, this, [this] {
+        for (const QString& text : postPendingEdits())
+            qWarning("Hearthledger: an edit could not be saved: %s", qUtf8Printable(text));
+    });
 }
 
 TfrmMain::~TfrmMain() {
@@ -466,10 +476,23 @@ QList<DataSet*> TfrmMain::dataSetsInOrder() const {
 }
 
 void TfrmMain::openDataSets() {
+    // Each data set is tried on its own, so one that cannot be opened leaves the others
+    // working. Its failure is told once: closing the error box activates the window again, and
+    // telling the same failure then would never let the user go. A new cause is told again.
+    QStringList failures;
     for (DataSet* set : dataSetsInOrder()) {
-        if (!set->isActive() && set->database())
+        if (set->isActive() || !set->database())
+            continue;
+        const QString toldBefore = set->openError();
+        try {
             set->open();
+        } catch (const DataError& e) {
+            if (e.text() != toldBefore)
+                failures.append(e.text());
+        }
     }
+    if (!failures.isEmpty())
+        throw DataError(failures.join(QLatin1Char('\n')));
 }
 
 void TfrmMain::FormActivate() {
@@ -485,34 +508,66 @@ bool TfrmMain::FormCloseQuery() {
 }
 
 void TfrmMain::closeEvent(QCloseEvent* event) {
-    if (FormCloseQuery() && FormClose())
+    if (FormCloseQuery() && FormClose()) {
         event->accept();
-    else
+        emit runEnded();
+    } else {
         event->ignore();
+    }
 }
 
-void TfrmMain::postPendingEdits() {
+QStringList TfrmMain::postPendingEdits() {
+    // Every data set is posted even when another refuses, so that one bad value does not
+    // cost the edits of the other tabs.
+    QStringList refused;
     for (DataSet* set : dataSetsInOrder()) {
-        if (set->isActive())
+        if (!set->isActive())
+            continue;
+        try {
             set->checkBrowseMode();
+        } catch (const DataError& e) {
+            refused.append(e.text());
+        }
     }
+    return refused;
 }
 
 bool TfrmMain::FormClose() {
     // An edit the user has not posted is saved, not thrown away; if it cannot be saved the
     // window stays open so that nothing typed is lost.
-    try {
-        postPendingEdits();
-    } catch (const DataError& e) {
-        Prompts::current().error(e.text());
+    if (const QStringList refused = postPendingEdits(); !refused.isEmpty()) {
+        Prompts::current().error(refused.join(QLatin1Char('\n')));
         return false;
     }
+    releaseRun();
+    return true;
+}
+
+void TfrmMain::releaseRun() {
     if (!animationCopy_.isEmpty())
         deleteFile(animationCopy_);
     hotKeyPage->withdraw();
     closeDataSets();
     deleteFile(TempFileName);
-    return true;
+}
+
+void TfrmMain::endRun() {
+    // Asked to end from outside (a signal, the end of the session): there is no one to ask, so
+    // what can be saved is saved and what is refused is told where it can still be read.
+    for (const QString& text : postPendingEdits())
+        qWarning("Hearthledger: an edit could not be saved: %s", qUtf8Printable(text));
+    releaseRun();
+    emit runEnded();
+}
+
+void TfrmMain::saveForSessionEnd(QSessionManager& manager) {
+    const QStringList refused = postPendingEdits();
+    if (refused.isEmpty() || !manager.allowsInteraction())
+        return;
+    // The user can still correct the value: the logout waits for that.
+    Prompts::current().error(refused.join(QLatin1Char('\n')));
+    manager.release();
+    manager.cancel();
 }
 
 void TfrmMain::FormDestroy() {

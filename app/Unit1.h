@@ -6,6 +6,7 @@
 #include "platform/OpenDialog.h"
 #include "records/KeywordSearch.h"
 
+#include <QStringList>
 #include <QWidget>
 
 #include <functional>
@@ -17,6 +18,7 @@ class QLabel;
 class QLineEdit;
 class QMenu;
 class QPushButton;
+class QSessionManager;
 class QTabWidget;
 class QToolButton;
 
@@ -66,6 +68,9 @@ public:
     bool FormClose();
     void FormDestroy();
     void FormResize();
+    // Ends the run without asking, as when the system asks the program to end: saves what can
+    // be saved, releases what the run holds and tells runEnded.
+    void endRun();
 
     void PageControl1Change();
     void CenterInClient(QWidget* Obj, QWidget* ObjRef);
@@ -212,6 +217,12 @@ public:
     // The three global hot keys and their setup group gbKeys.
     hotkeys::HotKeyPage* hotKeyPage = nullptr;
 
+signals:
+    // The run is over: the close was confirmed and done, or endRun ran. The program ends here,
+    // not when the last window shown closes: the main window may be hidden while a message box
+    // closes.
+    void runEnded();
+
 protected:
     bool event(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
@@ -229,7 +240,10 @@ private:
     std::pair<DataSet*, records::Book> searchTarget() const;
     void openDataSets();
     void closeDataSets();
-    void postPendingEdits();
+    // Posts every edit in progress; the texts of the refusals.
+    QStringList postPendingEdits();
+    void releaseRun();
+    void saveForSessionEnd(QSessionManager& manager);
     QList<DataSet*> dataSetsInOrder() const;
     void setEditingToolBarsEnabled(bool enabled);
     void setPrivacyPicture(int picture);

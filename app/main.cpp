@@ -1,4 +1,5 @@
 #include "app/Unit1.h"
+#include "platform/TerminationSignals.h"
 
 #include <QApplication>
 
@@ -7,10 +8,20 @@ int main(int argc, char** argv) {
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Hearthledger"));
+    // The main window ends the program (runEnded); a message box closing while the main window
+    // is hidden must not.
+    QApplication::setQuitOnLastWindowClosed(false);
 
     hl::TfrmMain frmMain;
     if (!frmMain.FormCreate())
         return 1;
+    // kill, Ctrl+C or a closed terminal end the run the way a confirmed close does.
+    hl::TerminationSignals termination;
+    QObject::connect(&termination, &hl::TerminationSignals::received, &frmMain,
+                     &hl::TfrmMain::endRun);
+    // exit, not quit: quit would first ask every window to close, and the main window asks
+    // the user before it closes.
+    QObject::connect(&frmMain, &hl::TfrmMain::runEnded, &app, [] { QCoreApplication::exit(0); });
     frmMain.show();
     return QApplication::exec();
 }

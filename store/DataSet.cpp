@@ -325,6 +325,7 @@ void DataSet::setTableName(const QString& name) {
     if (isActive())
         throw DataError(QStringLiteral("Cannot perform this operation on an open dataset"));
     table_ = name;
+    openError_.clear();
 }
 
 QString DataSet::quotedTable() const {
@@ -411,8 +412,14 @@ void DataSet::readRows() {
 void DataSet::open() {
     if (isActive())
         return;
-    readFields();
-    readRows();
+    try {
+        readFields();
+        readRows();
+    } catch (const DataError& e) {
+        openError_ = e.text();
+        throw;
+    }
+    openError_.clear();
     current_ = rows_.empty() ? -1 : 0;
     bof_ = true;
     eof_ = rows_.empty();

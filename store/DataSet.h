@@ -106,6 +106,8 @@ public:
     // Reads the table; does nothing when the data set is open. A missing table or declared
     // column fails with the data layer's error text and the data set stays closed.
     void open();
+    // Why the last open failed; empty after a successful open or a change of table.
+    const QString& openError() const { return openError_; }
     // Ends reading; an edit not yet posted is dropped.
     void close();
     // Posts an edit in progress, reads the table afresh and returns to the same record.
@@ -237,6 +239,7 @@ private:
     int disabled_ = 0;
     unsigned pending_ = 0;
     std::function<void(qint64, qint64)> progress_;
+    QString openError_;
 };
 
 } // namespace hl

@@ -94,6 +94,14 @@ private slots:
     void changeBoxChecks_data();
     void changeBoxChecks();
     void changeBoxStaysAcrossTabs();
+    void changeBoxEnterAnywhere_data();
+    void changeBoxEnterAnywhere();
+    void lockFailsClosed_data();
+    void lockFailsClosed();
+    void failedPasswordCheckIsNoWrongPassword();
+    void untouchedNewRecordLeavesNoRow_data();
+    void untouchedNewRecordLeavesNoRow();
+    void openFailureToldOncePerCause();
     void privacyPadlock();
     void exitAnsweredNo();
     void exitAnsweredYesPostsAndCleansUp();
@@ -105,6 +113,7 @@ private slots:
     void hotKeyEntryNotANumberSkipsTheRestOfStartUp();
     void secondInstance();
     void missingDatabase();
+    void quittingPostsEdits();
 
 private:
     std::unique_ptr<TestHome> home_;
@@ -561,6 +570,135 @@ void TestMainWindow::changeBoxStaysAcrossTabs() {
                            QStringLiteral("pw")));
 }
 
+// btnChange is the box's default button: Enter presses it, once, wherever the focus is.
+void TestMainWindow::changeBoxEnterAnywhere_data() {
+    QTest::addColumn<QString>("focus");
+    QTest::addColumn<int>("key");
+    for (const char* focus : {"txtChange1", "txtChange2", "btnChange"}) {
+        QTest::addRow("%s, Return", focus) << focus << int(Qt::Key_Return);
+        QTest::addRow("%s, Enter", focus) << focus << int(Qt::Key_Enter);
+    }
+}
+
+void TestMainWindow::changeBoxEnterAnywhere() {
+    QFETCH(QString, focus);
+    QFETCH(int, key);
+    TfrmMain& w = *w_;
+    w.btnPasswordClick();
+    QTest::keyClick(w.ChangePassword->findChild<QWidget*>(focus), Qt::Key(key));
+    QCOMPARE((*prompts_)->texts(QStringLiteral("message")),
+             QStringList{QStringLiteral("Password cannot be blank")});
+
+    w.txtChange1->setText(QStringLiteral("pw"));
+    w.txtChange2->setText(QStringLiteral("pw"));
+    QTest::keyClick(w.ChangePassword->findChild<QWidget*>(focus), Qt::Key(key));
+    QVERIFY(!w.ChangePassword->isVisible());
+    w.ADOTable3->first();
+    QVERIFY(verifyPassword(w.ADOTable3->fieldByName(QStringLiteral("Password")).asString(),
+                           QStringLiteral("pw")));
+}
+
+// Choosing a locked tab hides it before anything that can fail: an edit of the diary that
+// cannot be posted on the way to the first page leaves the tab hidden, not shown unlocked.
+void TestMainWindow::lockFailsClosed_data() {
+    QTest::addColumn<int>("tab");
+    QTest::newRow("Diary") << int(TfrmMain::Diary);
+    QTest::newRow("Privacy") << int(TfrmMain::Privacy);
+}
+
+void TestMainWindow::lockFailsClosed() {
+    QFETCH(int, tab);
+    TfrmMain& w = *w_;
+    w.ADOTable3->fieldByName(QStringLiteral("PageTitle"))
+        .setAsString(QString(300, QLatin1Char('x')));
+    pick(w, tab);
+    QCOMPARE((*prompts_)->texts(QStringLiteral("error")).size(), 1);
+    QVERIFY(
+        (*prompts_)->texts(QStringLiteral("error")).first().contains(QLatin1String("PageTitle")));
+    QVERIFY(w.PageControl1->widget(tab)->isHidden());
+
+    w.ADOTable3->cancel();
+    pick(w, TfrmMain::People);
+    pick(w, tab);
+    QVERIFY(w.PageControl1->widget(tab)->isHidden());
+    QVERIFY(w.Password->isVisible());
+}
+
+// A stored password that cannot be checked is told as what it is, never as a wrong password,
+// and the tab stays locked.
+void TestMainWindow::failedPasswordCheckIsNoWrongPassword() {
+    TfrmMain& w = *w_;
+    w.ADOTable3->first();
+    w.ADOTable3->fieldByName(QStringLiteral("Password"))
+        .setAsString(QStringLiteral("$argon2id$v=19$m=65536,t=2,p=1$damaged"));
+    w.ADOTable3->post();
+    pick(w, TfrmMain::Diary);
+    w.txtPassword->setText(QStringLiteral("7351928046"));
+    QTest::keyClick(w.txtPassword, Qt::Key_Return);
+
+    const QStringList errors = (*prompts_)->texts(QStringLiteral("error"));
+    QVERIFY(!errors.isEmpty());
+    for (const QString& text : errors)
+        QVERIFY2(text.contains(QLatin1String("damaged")), qPrintable(text));
+    QVERIFY(!(*prompts_)->texts().join(QLatin1Char(' ')).contains(QLatin1String("Wrong password")));
+    QVERIFY(w.tsDiary->isHidden());
+}
+
+// Insert pressed on a record tab and nothing typed: whichever way the user goes on, no blank
+// record is stored and the count does not rise.
+void TestMainWindow::untouchedNewRecordLeavesNoRow_data() {
+    QTest::addColumn<QString>("way");
+    QTest::newRow("another tab") << "tab";
+    QTest::newRow("refresh") << "refresh";
+    QTest::newRow("close") << "close";
+}
+
+void TestMainWindow::untouchedNewRecordLeavesNoRow() {
+    QFETCH(QString, way);
+    TfrmMain& w = *w_;
+    addPerson(*w.ADOTable2, QStringLiteral("Ann"));
+    w.DBNavigator1->press(Button::Refresh);
+    w.DBNavigator1->press(Button::Insert);
+    if (way == "tab") {
+        pick(w, TfrmMain::Household);
+        pick(w, TfrmMain::People);
+    } else if (way == "refresh") {
+        w.DBNavigator1->press(Button::Refresh);
+    } else {
+        (*prompts_)->answer(true);
+        QVERIFY(w.close());
+        const auto db = home_->open();
+        DataSet people(db.get(), QStringLiteral("People"));
+        people.open();
+        QCOMPARE(people.recordCount(), 1);
+        return;
+    }
+    QCOMPARE(w.ADOTable2->recordCount(), 1);
+    QCOMPARE(w.Edit1->text(), QStringLiteral("1"));
+}
+
+// A data set that cannot be opened when the window becomes active is told once: closing the
+// error box activates the window again, which must not bring the same box back. The other
+// data sets open all the same, and a new cause is told again.
+void TestMainWindow::openFailureToldOncePerCause() {
+    TfrmMain& w = *w_;
+    w.ADOTable5->close();
+    w.ADOTable6->close();
+    w.ADOConnection1->exec("ALTER TABLE Help RENAME TO Help2");
+    QEvent activate(QEvent::WindowActivate);
+    for (int i = 0; i < 3; ++i)
+        QCoreApplication::sendEvent(&w, &activate);
+    QCOMPARE((*prompts_)->texts(QStringLiteral("error")).size(), 1);
+    QVERIFY((*prompts_)->texts(QStringLiteral("error")).first().contains(QLatin1String("Help")));
+    QVERIFY(w.ADOTable6->isActive());
+    QVERIFY(!w.ADOTable5->isActive());
+
+    w.ADOConnection1->exec("ALTER TABLE Help2 RENAME TO Help");
+    QCoreApplication::sendEvent(&w, &activate);
+    QVERIFY(w.ADOTable5->isActive());
+    QCOMPARE((*prompts_)->texts(QStringLiteral("error")).size(), 1);
+}
+
 void TestMainWindow::privacyPadlock() {
     TfrmMain& w = *w_;
     pick(w, 4);
@@ -751,6 +889,20 @@ void TestMainWindow::missingDatabase() {
     QCOMPARE(helpLines.size(), 21);
     QCOMPARE(helpLines.at(4), QStringLiteral("     need permission to view its data.\""));
     QVERIFY(!QFile::exists(home_->databasePath()));
+}
+
+// However the application's event loop ends (not through the close button), an edit not yet
+// posted is saved.
+void TestMainWindow::quittingPostsEdits() {
+    TfrmMain& w = *w_;
+    addPerson(*w.ADOTable2, QStringLiteral("Ann"));
+    w.ADOTable2->fieldByName(QStringLiteral("Nickname")).setAsString(QStringLiteral("Annie"));
+    QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
+    QCoreApplication::exec();
+    const auto db = home_->open();
+    DataSet people(db.get(), QStringLiteral("People"));
+    people.open();
+    QCOMPARE(people.fieldByName(QStringLiteral("Nickname")).asString(), QStringLiteral("Annie"));
 }
 
 QTEST_MAIN(TestMainWindow)

@@ -12,8 +12,12 @@ The hot-key tests press keys through the X server (XTEST), where grabs apply, an
 window's pixels with XGetImage. The D-Bus tests run under dbus-run-session with stand-ins for
 the desktop's services (fake_desktop.py) on that private bus.
 
-There is no window manager: a close request is the WM_DELETE_WINDOW message a window manager
-would send, posted with Xlib through ctypes, and keys go to the window given the input focus.
+Most tests run without a window manager: a close request is the WM_DELETE_WINDOW message a
+window manager would send, posted with Xlib through ctypes, and keys go to the window given the
+input focus. Tests that need activation and focus as a desktop gives them start openbox. Tests
+that find controls by name start a private session bus, on which the program's accessibility
+bus comes up, and ask it through atspi.py; they read and lock the program's database from
+outside with the probe (dbprobe.cpp) that HL_E2E_DBPROBE names.
 Windows are told apart by their exact titles and their process. The texts inside message boxes
 are not readable from outside without an accessibility bus; the scripted-prompt tests of the
 main window check them, these tests check which box comes up and what each answer does.
@@ -29,6 +33,8 @@ import sys
 import tempfile
 import threading
 import time
+
+HERE = os.path.dirname(os.path.abspath(__file__))
 
 MAIN_TITLE = "Hearthledger 2.5"
 BOX_TITLE = "Hearthledger"
@@ -142,6 +148,32 @@ class Xlib:
                                         ctypes.c_long, ctypes.c_void_p]
         self.lib.XFlush.argtypes = [ctypes.c_void_p]
         self.lib.XCloseDisplay.argtypes = [ctypes.c_void_p]
+        self.lib.XGetWindowProperty.argtypes = [
+            ctypes.c_void_p, ctypes.c_ulong, ctypes.c_ulong, ctypes.c_long, ctypes.c_long,
+            ctypes.c_int, ctypes.c_ulong, ctypes.c_void_p, ctypes.c_void_p, ctypes.c_void_p,
+            ctypes.c_void_p, ctypes.c_void_p]
+        self.lib.XFree.argtypes = [ctypes.c_void_p]
+
+    def has_window_manager(self, display_name):
+        """Whether an EWMH window manager has announced itself on the root window."""
+        display = self.lib.XOpenDisplay(display_name.encode())
+        check(display, f"cannot open display {display_name}")
+        try:
+            atom = self.lib.XInternAtom(display, b"_NET_SUPPORTING_WM_CHECK", 1)
+            if not atom:
+                return False
+            kind, fmt = ctypes.c_ulong(), ctypes.c_int()
+            count, after = ctypes.c_ulong(), ctypes.c_ulong()
+            data = ctypes.c_void_p()
+            status = self.lib.XGetWindowProperty(
+                display, self.lib.XDefaultRootWindow(display), atom, 0, 1, 0, 0,
+                ctypes.byref(kind), ctypes.byref(fmt), ctypes.byref(count), ctypes.byref(after),
+                ctypes.byref(data))
+            if data:
+                self.lib.XFree(data)
+            return status == 0 and count.value > 0
+        finally:
+            self.lib.XCloseDisplay(display)
 
     def request_close(self, display_name, window):
         display = self.lib.XOpenDisplay(display_name.encode())
@@ -233,6 +265,7 @@ class Session:
             shutil.copy(database, os.path.join(self.home, "Hearthledger.db"))
         self.processes = []
         self.fakes = []
+        self.helpers = []  # window manager and session bus, each in a process group of its own
         self.seen = set()  # (pid, title) of every window seen, to tell what never appeared
         self.xvfb = None
         self.display = self._start_xvfb()
@@ -265,6 +298,60 @@ class Session:
             number = wait_until("Xvfb to start", pipe.readline, timeout=WAIT).strip()
         check(number.isdigit(), "Xvfb reported no display")
         return ":" + number
+
+    def start_window_manager(self):
+        if not shutil.which("openbox"):
+            raise Skip("openbox not installed (scripts/install-deps.sh test)")
+        log = open(os.path.join(self.folder, "openbox.log"), "w")
+        self.helpers.append(subprocess.Popen(
+            ["openbox", "--sm-disable"], env=self.env, stdout=log, stderr=subprocess.STDOUT,
+            start_new_session=True))
+        wait_until("the window manager", lambda: Xlib().has_window_manager(self.display))
+
+    def start_accessibility(self):
+        """A private session bus; Qt starts the accessibility bus on it when asked to."""
+        if not shutil.which("dbus-daemon") or not accessibility_python():
+            raise Skip("dbus-daemon or the AT-SPI bindings not installed "
+                       "(scripts/install-deps.sh test)")
+        bus = subprocess.Popen(
+            ["dbus-daemon", "--session", "--nofork", "--print-address=1"], env=self.env,
+            stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True, start_new_session=True)
+        self.helpers.append(bus)
+        address = wait_until("the session bus", bus.stdout.readline).strip()
+        self.env.update({"DBUS_SESSION_BUS_ADDRESS": address,
+                         "QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1"})
+
+    def find_control(self, role, name):
+        """The screen centre of the showing control with that role and accessible name."""
+        def probe():
+            result = subprocess.run([accessibility_python(), os.path.join(HERE, "atspi.py"),
+                                     "Hearthledger", role, name],
+                                    env=self.env, capture_output=True, text=True, timeout=WAIT)
+            fields = result.stdout.split()
+            if len(fields) != 4:
+                return None
+            x, y, width, height = map(int, fields)
+            return x + width // 2, y + height // 2
+        return wait_until(f"the {role} \"{name}\"", probe)
+
+    def click(self, point):
+        self.xdotool("mousemove", "--sync", str(point[0]), str(point[1]), "click", "1")
+
+    def type_text(self, text):
+        self.xdotool("type", "--delay", "50", text)
+
+    def probe(self, *args, **kwargs):
+        """Runs the database probe on the program's database."""
+        dbprobe = os.environ.get("HL_E2E_DBPROBE")
+        if not dbprobe:
+            raise Skip("HL_E2E_DBPROBE names no database probe")
+        return subprocess.Popen([dbprobe, *args], env=self.env, text=True, **kwargs)
+
+    def stored_values(self, table, column):
+        probe = self.probe("values", table, column, stdout=subprocess.PIPE)
+        out, _ = probe.communicate(timeout=WAIT)
+        check(probe.returncode == 0, f"the database could not be read ({probe.returncode})")
+        return out.split("\n")[:-1]
 
     @property
     def animation_copy(self):
@@ -356,6 +443,12 @@ class Session:
             if process.poll() is None:
                 process.kill()
                 process.wait()
+        for helper in self.helpers:
+            try:
+                os.killpg(helper.pid, signal.SIGTERM)
+            except ProcessLookupError:
+                pass
+            helper.wait()
         if self.xvfb:
             self.xvfb.send_signal(signal.SIGTERM)
             try:
@@ -369,6 +462,15 @@ class Session:
                     with open(os.path.join(self.folder, name)) as log:
                         sys.stderr.write(f"--- {name}\n{log.read()}")
         shutil.rmtree(self.folder, ignore_errors=True)
+
+
+def accessibility_python():
+    """A Python that has the AT-SPI bindings: this one, or the system's; None without one."""
+    for python in (sys.executable, "/usr/bin/python3"):
+        if subprocess.run([python, "-c", "import gi; gi.require_version('Atspi', '2.0')"],
+                          capture_output=True).returncode == 0:
+            return python
+    return None
 
 
 def window_caption(session, animation):
@@ -595,10 +697,70 @@ def portal_shortcuts(session, animation):
     wait_shown(session, program, main)
 
 
+def signal_saves_typing(session, number):
+    """A signal to end the program (a logout, kill, Ctrl+C, a closed terminal) saves what was
+    typed and not yet posted, and the program ends normally."""
+    session.start_accessibility()
+    program = session.start()
+    main = session.wait_window(program, MAIN_TITLE)
+    session.xdotool("windowfocus", "--sync", str(main))
+    session.click(session.find_control("text", "First Name"))
+    session.type_text("Zebedee")
+    program.send_signal(number)
+    check(session.wait_exit(program) == 0, f"exit code {program.returncode}")
+    check(session.stored_values("People", "First Name") == ["Zebedee"],
+          f"People holds {session.stored_values('People', 'First Name')}")
+    check(not os.path.exists(session.animation_copy), "the animation copy is still there")
+
+
+def sigterm_saves_typing(session, animation):
+    signal_saves_typing(session, signal.SIGTERM)
+
+
+def sighup_saves_typing(session, animation):
+    signal_saves_typing(session, signal.SIGHUP)
+
+
+def locked_database_reports_once(session, animation):
+    """A folder that cannot be opened because another program holds the database locked is
+    reported once: closing the error box gives the window back, and no new box follows on
+    every activation. Once the lock is gone the window works as before."""
+    session.start_window_manager()
+    session.start_accessibility()
+    program = session.start()
+    main = session.wait_window(program, MAIN_TITLE)
+    session.click(session.find_control("page tab", "Document Manager"))
+    folder_b = session.find_control("table cell", "B")
+
+    holder = session.probe("hold", stdin=subprocess.PIPE, stdout=subprocess.PIPE)
+    try:
+        check(holder.stdout.readline().strip() == "held", "the probe could not lock the database")
+        session.click(folder_b)
+        box = session.wait_window(program, BOX_TITLE)
+        session.press(box, "Return")
+        session.wait_gone(program, box)
+        # Each activation of the window tries the folder again and waits out the busy time-out
+        # (2 s); a box would have come up by now on a second or third try.
+        deadline = time.monotonic() + 8
+        while time.monotonic() < deadline:
+            boxes = [w for w, t in session.windows(program).items() if t == BOX_TITLE]
+            check(not boxes, "the error came up again")
+            time.sleep(0.2)
+    finally:
+        holder.stdin.close()
+        holder.wait(timeout=WAIT)
+
+    session.request_close(main)
+    box = session.wait_window(program, BOX_TITLE)
+    session.press(box, "y")
+    check(session.wait_exit(program) == 0, f"exit code {program.returncode}")
+
+
 TESTS = {f.__name__: f for f in
          (window_caption, second_instance, missing_database, exit_removes_animation,
           hot_keys_hide_and_show, hot_key_chosen_in_setup_group, hot_key_held_elsewhere,
-          screen_saver, portal_shortcuts)}
+          screen_saver, portal_shortcuts, sigterm_saves_typing, sighup_saves_typing,
+          locked_database_reports_once)}
 
 
 def main():
