@@ -50,6 +50,16 @@ void DataSource::setAutoEdit(bool autoEdit) {
     emit stateChanged();
 }
 
+void DataSource::setConcealed(bool concealed) {
+    if (concealed == concealed_)
+        return;
+    // What the user typed goes into the record before the controls let go of it.
+    if (concealed)
+        emit updateRecord();
+    concealed_ = concealed;
+    emit concealedChanged();
+}
+
 DataSet* DataSource::activeDataSet() const {
     return enabled_ && dataSet_ && dataSet_->isActive() ? dataSet_.data() : nullptr;
 }

@@ -25,6 +25,12 @@ public:
     bool autoEdit() const { return autoEdit_; }
     void setAutoEdit(bool autoEdit);
 
+    // A concealed source keeps its data set working (navigators move, posts store) but its
+    // bound controls show nothing and take no input, so no value can be read from them, also
+    // not by assistive tools. Concealing first writes what the controls hold into the record.
+    bool isConcealed() const { return concealed_; }
+    void setConcealed(bool concealed);
+
     // The data set when it is open and the source enabled; null otherwise.
     DataSet* activeDataSet() const;
 
@@ -35,6 +41,7 @@ signals:
     void recordMoved();
     void recordChanged(int field);
     void updateRecord();
+    void concealedChanged();
 
 private:
     // Everything a control shows may have changed: another data set, or enabled switched.
@@ -44,6 +51,7 @@ private:
     QList<QMetaObject::Connection> connections_;
     bool enabled_ = true;
     bool autoEdit_ = true;
+    bool concealed_ = false;
 };
 
 } // namespace hl

@@ -23,9 +23,17 @@ FieldLink::FieldLink(DataSource* source, QString fieldName, QObject* parent)
             reload();
     });
     connect(source, &DataSource::updateRecord, this, &FieldLink::updateRecord);
+    connect(source, &DataSource::concealedChanged, this, [this] {
+        emit stateChanged();
+        reload();
+    });
 }
 
 Field* FieldLink::field() const {
+    return source_ && !source_->isConcealed() ? boundField() : nullptr;
+}
+
+Field* FieldLink::boundField() const {
     // Looked up each time: a data set makes its fields anew whenever it opens.
     const DataSet* dataSet = source_ ? source_->activeDataSet() : nullptr;
     return dataSet ? dataSet->findField(fieldName_) : nullptr;
@@ -34,7 +42,7 @@ Field* FieldLink::field() const {
 QString FieldLink::caption() const {
     if (!caption_.isEmpty())
         return caption_;
-    const Field* f = field();
+    const Field* f = boundField();
     return f ? f->displayLabel() : fieldName_;
 }
 

@@ -17,7 +17,8 @@ public:
 
     DataSource* dataSource() const { return source_; }
     const QString& fieldName() const { return fieldName_; }
-    // The column on the current record; null while the data set is closed or lacks it.
+    // The column on the current record; null while the data set is closed or lacks it, and
+    // while the source is concealed.
     Field* field() const;
 
     // What a screen reader says for the control: the caption given, else the column's
@@ -52,6 +53,7 @@ signals:
 
 private:
     void reload();
+    Field* boundField() const;
 
     QPointer<DataSource> source_;
     QString fieldName_;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QString>
 #include <memory>
 #include <optional>
@@ -26,6 +27,8 @@ public:
     // An open-file dialog; an empty text when cancelled. The filter is pairs of "choice
     // shown|patterns listed" joined by '|', the patterns joined by ';'.
     virtual QString openFileName(const QString& title, const QString& filter) = 0;
+    // A colour dialog starting at the given colour; nothing when cancelled.
+    virtual std::optional<QColor> color(const QColor& initial) = 0;
 
     // The prompts the program uses now. Qt dialogs unless a test installed others.
     static Prompts& current();

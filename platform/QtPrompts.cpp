@@ -1,6 +1,7 @@
 #include "platform/QtPrompts.h"
 
 #include <QApplication>
+#include <QColorDialog>
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QMessageBox>
@@ -68,6 +69,13 @@ std::optional<QString> QtPrompts::input(const QString& caption, const QString& p
 QString QtPrompts::openFileName(const QString& title, const QString& filter) {
     return QFileDialog::getOpenFileName(dialogParent(), title, QString(), qtNameFilters(filter),
                                         nullptr, QFileDialog::HideNameFilterDetails);
+}
+
+std::optional<QColor> QtPrompts::color(const QColor& initial) {
+    const QColor chosen = QColorDialog::getColor(initial, dialogParent());
+    if (!chosen.isValid())
+        return std::nullopt;
+    return chosen;
 }
 
 } // namespace hl

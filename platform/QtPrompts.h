@@ -14,6 +14,7 @@ public:
     std::optional<QString> input(const QString& caption, const QString& prompt,
                                  const QString& initial) override;
     QString openFileName(const QString& title, const QString& filter) override;
+    std::optional<QColor> color(const QColor& initial) override;
 };
 
 } // namespace hl

@@ -17,6 +17,8 @@ inline QList<FieldDef> declaredFields(const QString& table) {
         return schema::householdInventory();
     if (table == QLatin1String("Privacy"))
         return schema::privacy();
+    if (table == QLatin1String("Diary"))
+        return schema::diary();
     return {};
 }
 

@@ -256,6 +256,35 @@ private slots:
         QCOMPARE(f.stored(field, 0), records[0]);
     }
 
+    // A concealed source's controls show nothing and take nothing, while the record keeps
+    // what was typed and still posts it.
+    void concealedShowsNothing_data() { addControlCases(); }
+    void concealedShowsNothing() {
+        QFETCH(QString, table);
+        QFETCH(QString, field);
+        QFETCH(Kind, kind);
+        QFETCH(QStringList, records);
+        QFETCH(QString, typed);
+        QFETCH(QString, stored);
+        TableFixture f(table);
+        f.seed(field, records);
+        std::unique_ptr<QWidget> control(makeControl(kind, &f.source, field));
+        const QString empty = kind == Kind::Check ? "False" : "";
+
+        type(control.get(), typed);
+        f.source.setConcealed(true);
+        QCOMPARE(shown(control.get()), empty);
+        QVERIFY(isReadOnly(control.get()) || !control->isEnabled() || kind == Kind::Check);
+        f.dataSet.next();
+        QCOMPARE(shown(control.get()), empty);
+        QCOMPARE(f.stored(field, 0), stored);
+
+        f.source.setConcealed(false);
+        QCOMPARE(shown(control.get()), f.dataSet.fieldByName(field).asString());
+        f.dataSet.prior();
+        QCOMPARE(shown(control.get()), stored);
+    }
+
     // Typing into an empty table starts a new record and keeps every character typed.
     void typingIntoEmptyTable() {
         TableFixture f;

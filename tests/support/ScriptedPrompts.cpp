@@ -42,6 +42,14 @@ QString ScriptedPrompts::openFileName(const QString& title, const QString& filte
     return take().toString();
 }
 
+std::optional<QColor> ScriptedPrompts::color(const QColor& initial) {
+    shown.push_back({QStringLiteral("color"), initial.name()});
+    const QVariant value = take();
+    if (value.isNull())
+        return std::nullopt;
+    return value.value<QColor>();
+}
+
 QStringList ScriptedPrompts::texts() const {
     QStringList result;
     for (const auto& s : shown)

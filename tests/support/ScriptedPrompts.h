@@ -13,7 +13,7 @@ namespace hl::test {
 class ScriptedPrompts final : public Prompts {
 public:
     struct Shown {
-        QString kind; // "message", "error", "question", "confirm", "input", "openFile"
+        QString kind; // "message", "error", "question", "confirm", "input", "openFile", "color"
         QString text;
     };
 
@@ -24,9 +24,11 @@ public:
     std::optional<QString> input(const QString& caption, const QString& prompt,
                                  const QString& initial) override;
     QString openFileName(const QString& title, const QString& filter) override;
+    std::optional<QColor> color(const QColor& initial) override;
 
     // Answers, taken in order by the prompts that ask: bool for question and confirm, a
-    // QString (or a null QVariant for Cancel) for input and open-file.
+    // QString (or a null QVariant for Cancel) for input and open-file, a QColor (or a null
+    // QVariant for Cancel) for the colour dialog.
     void answer(const QVariant& value) { answers_.push_back(value); }
 
     std::vector<Shown> shown;

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QDate>
+#include <QDateTime>
+#include <QLocale>
+#include <QString>
+
+namespace hl {
+
+class DataSet;
+class Prompts;
+
+// The diary's rules on its page table, apart from any window.
+namespace diary {
+
+inline const QString kTitleField = QStringLiteral("PageTitle");
+inline const QString kDateField = QStringLiteral("DiaryDate");
+inline const QString kBodyField = QStringLiteral("Notes");
+inline const QString kNewPageTitle = QStringLiteral("New Page");
+
+// The stamp a new page begins with and "Insert Date" types: the short date, a space and the
+// long time; only the date when the time is exactly midnight.
+QString dateStamp(const QDateTime& when, const QLocale& locale = QLocale::system());
+
+// A new page's date (the day, no time) and title, on the record being inserted.
+void setNewPageDefaults(DataSet& pages, QDate today);
+
+// Asks for a title until an answer is given (a cancel counts as no answer), then makes
+// current the first page in title order whose title begins with it. On a miss the user is
+// told and the current page stays. True when a page was found.
+bool searchByTitle(DataSet& pages, Prompts& prompts);
+
+} // namespace diary
+} // namespace hl

@@ -1,0 +1,68 @@
+#include "diary/PageBody.h"
+
+#include "diary/DocumentStyles.h"
+#include "diary/rtf/RtfReader.h"
+#include "diary/rtf/RtfWriter.h"
+
+#include <QTextCursor>
+#include <QTextDocument>
+
+namespace hl {
+
+namespace {
+
+// RTF is ASCII with escapes, so a body we wrote holds no character above 0xFF and Latin-1
+// gives back its bytes exactly. A body with wider characters came from elsewhere: UTF-8 is
+// the nearest reading of it.
+QByteArray storedBytes(const QString& stored) {
+    for (const QChar c : stored) {
+        if (c.unicode() > 0xFF)
+            return stored.toUtf8();
+    }
+    return stored.toLatin1();
+}
+
+void readPlainText(QString text, QTextDocument& document, StyleTable& table) {
+    document.clear();
+    const bool undo = document.isUndoRedoEnabled();
+    document.setUndoRedoEnabled(false);
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    // Control characters other than tab and line end would show as boxes or vanish.
+    for (QChar& c : text) {
+        if (c.unicode() < 0x20 && c != QLatin1Char('\t') && c != QLatin1Char('\n'))
+            c = QChar::ReplacementCharacter;
+    }
+    QTextCursor cursor(&document);
+    cursor.beginEditBlock();
+    cursor.setBlockFormat(blockFormatFor(table, 0));
+    cursor.setBlockCharFormat(charFormatFor(table, 0));
+    cursor.insertText(text, charFormatFor(table, 0));
+    cursor.endEditBlock();
+    document.setUndoRedoEnabled(undo);
+}
+
+} // namespace
+
+bool isRtfBody(const QString& stored) {
+    qsizetype at = 0;
+    while (at < stored.size() && stored.at(at).isSpace())
+        ++at;
+    return QStringView(stored).mid(at, 5) == QLatin1String("{\\rtf");
+}
+
+void readPageBody(const QString& stored, QTextDocument& document, StyleTable& table) {
+    if (isRtfBody(stored))
+        rtf::readRtf(storedBytes(stored), document, table);
+    else
+        readPlainText(stored, document, table);
+    // Undo must never bring back another record's text.
+    document.clearUndoRedoStacks();
+    document.setModified(false);
+}
+
+QString pageBodyText(const QTextDocument& document, const StyleTable& table) {
+    return QString::fromLatin1(rtf::writeRtf(document, table));
+}
+
+} // namespace hl

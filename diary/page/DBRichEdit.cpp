@@ -1,0 +1,185 @@
+#include "diary/page/DBRichEdit.h"
+
+#include "dbcontrols/UserAction.h"
+#include "diary/PageBody.h"
+#include "diary/Pictures.h"
+#include "diary/rtf/RtfReader.h"
+#include "diary/rtf/RtfWriter.h"
+
+#include <QImage>
+#include <QKeyEvent>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QScopedValueRollback>
+#include <QTextCursor>
+#include <QTextDocumentFragment>
+
+#include <memory>
+
+namespace hl {
+
+namespace {
+
+const QString kRtfMime = QStringLiteral("text/rtf");
+const QString kRtfMimeAlias = QStringLiteral("application/rtf");
+
+} // namespace
+
+DBRichEdit::DBRichEdit(DataSource* source, const QString& fieldName, StyleTable& styles,
+                       QWidget* parent)
+    : QTextEdit(parent)
+    , link_(new FieldLink(source, fieldName, this))
+    , styles_(styles) {
+    setAcceptRichText(true);
+    setTabChangesFocus(false);
+    setMouseTracking(true);
+    connect(link_, &FieldLink::showValue, this, &DBRichEdit::showValue);
+    connect(link_, &FieldLink::writeValue, this, &DBRichEdit::writeValue);
+    connect(link_, &FieldLink::stateChanged, this, &DBRichEdit::updateState);
+    // Also formats and pictures: contentsChanged hears of every change to the document.
+    connect(document(), &QTextDocument::contentsChanged, this, &DBRichEdit::contentChanged);
+    updateState();
+    showValue();
+}
+
+QColor DBRichEdit::background() const {
+    return palette().color(QPalette::Base);
+}
+
+void DBRichEdit::setBackground(const QColor& color) {
+    QPalette p = palette();
+    p.setColor(QPalette::Base, color);
+    setPalette(p);
+    viewport()->update();
+}
+
+bool DBRichEdit::findNext(const QString& text, QTextDocument::FindFlags flags) {
+    if (text.isEmpty())
+        return false;
+    QTextCursor found = document()->find(text, textCursor(), flags);
+    if (found.isNull()) {
+        QTextCursor start(document());
+        if (flags & QTextDocument::FindBackward)
+            start.movePosition(QTextCursor::End);
+        found = document()->find(text, start, flags);
+    }
+    if (found.isNull())
+        return false;
+    setTextCursor(found);
+    return true;
+}
+
+void DBRichEdit::contentChanged() {
+    if (showing_)
+        return;
+    changed_ = true;
+    runUserAction([this] {
+        if (!link_->modify())
+            showValue();
+    });
+}
+
+void DBRichEdit::showValue() {
+    const Field* field = link_->field();
+    const QString value = field ? field->value().toString() : QString();
+    // After a post the record announces itself again with the text just written: reading
+    // it back would cost as much as the write and lose the caret and the undo steps.
+    if (!changed_ && value == shown_)
+        return;
+    {
+        const QScopedValueRollback guard(showing_, true);
+        readPageBody(value, *document(), styles_);
+    }
+    shown_ = value;
+    changed_ = false;
+}
+
+void DBRichEdit::writeValue() {
+    const QString text = pageBodyText(*document(), styles_);
+    link_->field()->setValue(text);
+    shown_ = text;
+    changed_ = false;
+}
+
+void DBRichEdit::updateState() {
+    setReadOnly(!link_->canModify());
+    setAccessibleName(link_->caption());
+}
+
+bool DBRichEdit::canInsertFromMimeData(const QMimeData* source) const {
+    return source->hasFormat(kRtfMime) || source->hasFormat(kRtfMimeAlias) || source->hasText() ||
+           source->hasImage();
+}
+
+void DBRichEdit::insertFromMimeData(const QMimeData* source) {
+    if (isReadOnly())
+        return;
+    QTextCursor cursor = textCursor();
+    if (source->hasFormat(kRtfMime) || source->hasFormat(kRtfMimeAlias)) {
+        const QByteArray rtf = source->data(source->hasFormat(kRtfMime) ? kRtfMime : kRtfMimeAlias);
+        rtf::insertRtf(rtf, cursor, styles_);
+    } else if (source->hasText()) {
+        cursor.insertText(source->text());
+    } else if (source->hasImage()) {
+        const QImage image = qvariant_cast<QImage>(source->imageData());
+        if (image.isNull())
+            return;
+        QTextImageFormat format;
+        format.setName(addPicture(*document(), image));
+        format.setWidth(image.width());
+        format.setHeight(image.height());
+        cursor.insertImage(format);
+    }
+    setTextCursor(cursor);
+    ensureCursorVisible();
+}
+
+QMimeData* DBRichEdit::createMimeDataFromSelection() const {
+    const QTextCursor selection = textCursor();
+    auto* data = new QMimeData;
+    if (!selection.hasSelection())
+        return data;
+    // A copy of the whole document carries the pictures the selection refers to.
+    std::unique_ptr<QTextDocument> part(document()->clone());
+    QTextCursor trim(part.get());
+    trim.setPosition(selection.selectionEnd());
+    trim.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
+    trim.removeSelectedText();
+    trim.setPosition(0);
+    trim.setPosition(selection.selectionStart(), QTextCursor::KeepAnchor);
+    trim.removeSelectedText();
+    data->setData(kRtfMime, rtf::writeRtf(*part, styles_));
+    data->setText(selection.selection().toPlainText());
+    return data;
+}
+
+void DBRichEdit::mouseMoveEvent(QMouseEvent* event) {
+    QTextEdit::mouseMoveEvent(event);
+    updateLinkCursor(event->position().toPoint(), event->modifiers());
+}
+
+void DBRichEdit::keyPressEvent(QKeyEvent* event) {
+    QTextEdit::keyPressEvent(event);
+    if (event->key() == Qt::Key_Control)
+        updateLinkCursor(viewport()->mapFromGlobal(QCursor::pos()), event->modifiers());
+}
+
+void DBRichEdit::keyReleaseEvent(QKeyEvent* event) {
+    QTextEdit::keyReleaseEvent(event);
+    if (event->key() == Qt::Key_Control)
+        updateLinkCursor(viewport()->mapFromGlobal(QCursor::pos()), event->modifiers());
+}
+
+void DBRichEdit::updateLinkCursor(const QPoint& viewportPos, Qt::KeyboardModifiers modifiers) {
+    const bool overLink =
+        modifiers.testFlag(Qt::ControlModifier) && !anchorAt(viewportPos).isEmpty();
+    if (overLink == overLink_)
+        return;
+    overLink_ = overLink;
+    if (overLink)
+        viewport()->setCursor(Qt::PointingHandCursor);
+    else
+        viewport()->setCursor(isReadOnly() ? Qt::ArrowCursor : Qt::IBeamCursor);
+}
+
+} // namespace hl

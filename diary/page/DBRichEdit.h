@@ -1,0 +1,67 @@
+#pragma once
+
+#include "dbcontrols/FieldLink.h"
+
+#include <QTextDocument>
+#include <QTextEdit>
+
+namespace hl {
+
+class StyleTable;
+
+// A rich-text editor of one long-text column of the current record, which holds the text as
+// RTF. The record's body is read into the editor whenever the record changes, every format
+// mapped onto the shared style table; it is written back as RTF only when the record is
+// posted (or its source concealed), so a keystroke never reads or writes the whole body.
+// Any change to the content, typed, pasted, formatted or made by a command, puts the record
+// into edit; showing a record's value is no change.
+class DBRichEdit : public QTextEdit {
+    Q_OBJECT
+public:
+    DBRichEdit(DataSource* source, const QString& fieldName, StyleTable& styles,
+               QWidget* parent = nullptr);
+
+    FieldLink& link() const { return *link_; }
+    // What a screen reader says; the column's display label unless set.
+    void setCaption(const QString& caption) { link_->setCaption(caption); }
+    // The style table every format of this editor is numbered in.
+    StyleTable& styles() const { return styles_; }
+
+    // The colour behind the text; a property of the control, never stored with the text.
+    QColor background() const;
+    void setBackground(const QColor& color);
+
+    // Selects the next occurrence after the caret (before it with FindBackward), going round
+    // the text once. False, with the selection unchanged, when there is none.
+    bool findNext(const QString& text, QTextDocument::FindFlags flags = {});
+
+protected:
+    // Only our RTF reader and plain text come in, so a paste never brings in another format's
+    // references to files or addresses.
+    bool canInsertFromMimeData(const QMimeData* source) const override;
+    void insertFromMimeData(const QMimeData* source) override;
+    // RTF of the selection beside its plain text.
+    QMimeData* createMimeDataFromSelection() const override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+
+private:
+    void showValue();
+    void writeValue();
+    void updateState();
+    void contentChanged();
+    // A link shows as one only while Ctrl is held; it runs nothing.
+    void updateLinkCursor(const QPoint& viewportPos, Qt::KeyboardModifiers modifiers);
+
+    FieldLink* link_;
+    StyleTable& styles_;
+    // The stored value the editor shows, and whether the user changed the text since.
+    QString shown_;
+    bool changed_ = false;
+    // Set while the column's value is read in, which is no change by the user.
+    bool showing_ = false;
+    bool overLink_ = false;
+};
+
+} // namespace hl

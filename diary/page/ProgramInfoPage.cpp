@@ -1,0 +1,59 @@
+#include "diary/page/ProgramInfoPage.h"
+
+#include "dbcontrols/DBNavigator.h"
+#include "diary/DiaryBook.h"
+#include "diary/page/DBRichEdit.h"
+
+#include <QMenu>
+#include <QVBoxLayout>
+
+namespace hl {
+
+namespace {
+
+using Button = navigator::Button;
+
+const QColor kBackground(0xE9, 0xF1, 0xFA);
+const QRect kNavigatorPlace(650, 440, 100, 25);
+
+} // namespace
+
+ProgramInfoPage::ProgramInfoPage(QWidget* content, Window window, QObject* parent)
+    : QObject(parent) {
+    auto* column = new QVBoxLayout(content);
+    column->setContentsMargins(0, 0, 0, 0);
+    DBRichEdit2 = new DBRichEdit(window.source, diary::kBodyField, *window.styles, content);
+    DBRichEdit2->setObjectName(QStringLiteral("DBRichEdit2"));
+    DBRichEdit2->setCaption(QStringLiteral("Program information"));
+    DBRichEdit2->link().setReadOnly(true);
+    DBRichEdit2->setBackground(kBackground);
+    DBRichEdit2->setContextMenuPolicy(Qt::CustomContextMenu);
+    column->addWidget(DBRichEdit2);
+
+    // Drawn over the text, outside the layout, as the page was designed.
+    window.navigator->setParent(content);
+    window.navigator->setVisibleButtons({Button::First, Button::Prior, Button::Next, Button::Last});
+    window.navigator->setGeometry(kNavigatorPlace);
+    window.navigator->show();
+    window.navigator->raise();
+
+    pmInfo = new QMenu(DBRichEdit2);
+    pmInfo->setObjectName(QStringLiteral("pmInfo"));
+    Copy2 = pmInfo->addAction(QStringLiteral("Copy"));
+    Copy2->setObjectName(QStringLiteral("Copy2"));
+    Paste2 = pmInfo->addAction(QStringLiteral("Paste"));
+    Paste2->setObjectName(QStringLiteral("Paste2"));
+    Paste2->setEnabled(false);
+    Font1 = pmInfo->addAction(QStringLiteral("Font"));
+    Font1->setObjectName(QStringLiteral("Font1"));
+    Font1->setEnabled(false);
+    connect(Copy2, &QAction::triggered, this, &ProgramInfoPage::Copy2Click);
+    connect(DBRichEdit2, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& at) { pmInfo->popup(DBRichEdit2->viewport()->mapToGlobal(at)); });
+}
+
+void ProgramInfoPage::Copy2Click() {
+    DBRichEdit2->copy();
+}
+
+} // namespace hl

@@ -1,0 +1,270 @@
+#include "dbcontrols/DataSource.h"
+#include "diary/DocumentStyles.h"
+#include "diary/PageBody.h"
+#include "diary/page/DBRichEdit.h"
+#include "diary/rtf/PlainText.h"
+#include "store/DataError.h"
+#include "tests/dbcontrols/Fixture.h"
+
+#include <QAccessible>
+#include <QAccessibleEditableTextInterface>
+#include <QApplication>
+#include <QClipboard>
+#include <QMimeData>
+#include <QTextCursor>
+#include <QtTest>
+
+#include <functional>
+
+using namespace hl;
+using hl::test::TableFixture;
+using Change = std::function<void(DBRichEdit&)>;
+Q_DECLARE_METATYPE(Change)
+
+namespace {
+
+const QString kBody = QStringLiteral("Notes");
+
+QString rtfOf(const QString& text) {
+    return QStringLiteral("{\\rtf1\\ansi %1\\par}").arg(text);
+}
+
+// Three pages with bodies "first", "second" and a bold "third".
+struct Pages : TableFixture {
+    Pages()
+        : TableFixture(QStringLiteral("Diary")) {
+        dataSet.open();
+        for (const QString& body : {rtfOf(QStringLiteral("first")), rtfOf(QStringLiteral("second")),
+                                    rtfOf(QStringLiteral("{\\b third}"))}) {
+            dataSet.append();
+            dataSet.fieldByName(kBody).setAsString(body);
+            dataSet.post();
+        }
+        // The supplied first row holds the password and no page.
+        dataSet.moveTo(1);
+    }
+
+    // The stored body of a row as the editor would show it.
+    QString storedText(int row) {
+        QTextDocument document;
+        readPageBody(stored(kBody, row), document, styles);
+        return rtf::plainText(document).trimmed();
+    }
+
+    StyleTable styles;
+};
+
+QString shown(const DBRichEdit& editor) {
+    return rtf::plainText(*editor.document()).trimmed();
+}
+
+} // namespace
+
+class TestDBRichEdit : public QObject {
+    Q_OBJECT
+
+private slots:
+    void showingARecordIsNoEdit();
+    void everyChangeIsAnEdit_data();
+    void everyChangeIsAnEdit();
+    void bodyKeepsItsFormatsAcrossAReread();
+    void postKeepsCaretAndUndo();
+    void cancelShowsTheStoredBody();
+    void concealedShowsNothingAndKeepsTheTyping();
+    void refusedPostKeepsEverything();
+    void readOnlyViewerTakesNoInput();
+    void copyCarriesRtfAndText();
+};
+
+void TestDBRichEdit::showingARecordIsNoEdit() {
+    Pages f;
+    DBRichEdit editor(&f.source, kBody, f.styles);
+    QCOMPARE(shown(editor), QStringLiteral("first"));
+    f.dataSet.next();
+    f.dataSet.next();
+    QCOMPARE(shown(editor), QStringLiteral("third"));
+    QTextCursor at(editor.document());
+    at.setPosition(1);
+    QVERIFY(at.charFormat().fontWeight() >= QFont::Bold);
+    QCOMPARE(f.dataSet.state(), DataSet::State::Browse);
+    QVERIFY(!editor.isReadOnly());
+}
+
+void TestDBRichEdit::everyChangeIsAnEdit_data() {
+    QTest::addColumn<Change>("change");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("typed") << Change([](DBRichEdit& e) {
+        e.moveCursor(QTextCursor::End);
+        QTest::keyClicks(&e, QStringLiteral(" day"));
+    }) << QStringLiteral("first day");
+    QTest::newRow("tab typed") << Change([](DBRichEdit& e) {
+        e.moveCursor(QTextCursor::Start);
+        e.moveCursor(QTextCursor::Right);
+        e.moveCursor(QTextCursor::Right);
+        QTest::keyClick(&e, Qt::Key_Tab);
+    }) << QStringLiteral("fi\trst");
+    QTest::newRow("pasted rtf") << Change([](DBRichEdit& e) {
+        auto* data = new QMimeData;
+        data->setData(QStringLiteral("text/rtf"), "{\\rtf1 {\\i pasted }}");
+        QApplication::clipboard()->setMimeData(data);
+        e.moveCursor(QTextCursor::Start);
+        e.paste();
+    }) << QStringLiteral("pasted first");
+    QTest::newRow("formatted only") << Change([](DBRichEdit& e) {
+        e.selectAll();
+        QTextCharFormat bold;
+        bold.setFontWeight(QFont::Bold);
+        e.mergeCurrentCharFormat(bold);
+    }) << QStringLiteral("first");
+    QTest::newRow("through the accessibility interface") << Change([](DBRichEdit& e) {
+        QAccessibleInterface* a = QAccessible::queryAccessibleInterface(&e);
+        QVERIFY(a && a->editableTextInterface());
+        a->editableTextInterface()->insertText(0, QStringLiteral("read aloud "));
+    }) << QStringLiteral("read aloud first");
+}
+
+void TestDBRichEdit::everyChangeIsAnEdit() {
+    QFETCH(Change, change);
+    QFETCH(QString, expected);
+    Pages f;
+    DBRichEdit editor(&f.source, kBody, f.styles);
+    change(editor);
+    QCOMPARE(f.dataSet.state(), DataSet::State::Edit);
+    QCOMPARE(shown(editor), expected);
+    // Moving on posts the page first.
+    f.dataSet.next();
+    QCOMPARE(f.storedText(1), expected);
+    QCOMPARE(shown(editor), QStringLiteral("second"));
+}
+
+void TestDBRichEdit::bodyKeepsItsFormatsAcrossAReread() {
+    Pages f;
+    {
+        DBRichEdit editor(&f.source, kBody, f.styles);
+        QTextCursor cursor = editor.textCursor();
+        cursor.movePosition(QTextCursor::End);
+        QTextCharFormat heading = charFormatFor(f.styles, 1);
+        cursor.insertText(QStringLiteral(" Heading"), heading);
+        f.dataSet.post();
+    }
+    // A new run: a fresh data set and a fresh style table.
+    DataSet again(f.db.get(), QStringLiteral("Diary"), schema::diary());
+    again.open();
+    again.moveTo(1);
+    DataSource source(&again);
+    StyleTable styles;
+    DBRichEdit editor(&source, kBody, styles);
+    QCOMPARE(shown(editor), QStringLiteral("first Heading"));
+    QTextCursor at(editor.document());
+    at.setPosition(8);
+    QVERIFY(textStyleOf(at.charFormat()).sameFormat(f.styles.textStyle(1)));
+    QCOMPARE(textStyleNo(at.charFormat()), 1);
+}
+
+void TestDBRichEdit::postKeepsCaretAndUndo() {
+    Pages f;
+    DBRichEdit editor(&f.source, kBody, f.styles);
+    editor.moveCursor(QTextCursor::End);
+    QTest::keyClicks(&editor, QStringLiteral("ly"));
+    const int caret = editor.textCursor().position();
+    f.dataSet.post();
+    QCOMPARE(f.storedText(1), QStringLiteral("firstly"));
+    QCOMPARE(editor.textCursor().position(), caret);
+    QVERIFY(editor.document()->isUndoAvailable());
+    // Moving away and back shows the stored page afresh, with nothing to undo into.
+    f.dataSet.next();
+    f.dataSet.prior();
+    QCOMPARE(shown(editor), QStringLiteral("firstly"));
+    QVERIFY(!editor.document()->isUndoAvailable());
+}
+
+void TestDBRichEdit::cancelShowsTheStoredBody() {
+    Pages f;
+    DBRichEdit editor(&f.source, kBody, f.styles);
+    QTest::keyClicks(&editor, QStringLiteral("not this "));
+    editor.link().updateRecord();
+    f.dataSet.cancel();
+    QCOMPARE(shown(editor), QStringLiteral("first"));
+    QCOMPARE(f.dataSet.state(), DataSet::State::Browse);
+}
+
+void TestDBRichEdit::concealedShowsNothingAndKeepsTheTyping() {
+    Pages f;
+    DBRichEdit editor(&f.source, kBody, f.styles);
+    editor.moveCursor(QTextCursor::End);
+    QTest::keyClicks(&editor, QStringLiteral(" secret"));
+    f.source.setConcealed(true);
+
+    QCOMPARE(editor.document()->isEmpty(), true);
+    QVERIFY(editor.isReadOnly());
+    QAccessibleInterface* a = QAccessible::queryAccessibleInterface(&editor);
+    QVERIFY(a->text(QAccessible::Value).isEmpty());
+    QCOMPARE(a->textInterface()->characterCount(), 0);
+    editor.undo();
+    QVERIFY(editor.document()->isEmpty());
+    QTest::keyClicks(&editor, QStringLiteral("x"));
+    QVERIFY(editor.document()->isEmpty());
+
+    // The page table still works behind it, and posts what was typed.
+    QCOMPARE(f.dataSet.state(), DataSet::State::Edit);
+    f.dataSet.next();
+    QVERIFY(editor.document()->isEmpty());
+    QCOMPARE(f.storedText(1), QStringLiteral("first secret"));
+
+    f.source.setConcealed(false);
+    QCOMPARE(shown(editor), QStringLiteral("second"));
+    QVERIFY(!editor.isReadOnly());
+}
+
+void TestDBRichEdit::refusedPostKeepsEverything() {
+    Pages f;
+    DBRichEdit editor(&f.source, kBody, f.styles);
+    editor.moveCursor(QTextCursor::End);
+    QTest::keyClicks(&editor, QStringLiteral(" kept"));
+    {
+        // Another connection holds the file for writing.
+        const std::unique_ptr<Database> other = f.home.open();
+        other->exec("BEGIN IMMEDIATE");
+        QVERIFY_THROWS_EXCEPTION(DataError, f.dataSet.post());
+        other->exec("ROLLBACK");
+    }
+    QCOMPARE(f.dataSet.state(), DataSet::State::Edit);
+    QCOMPARE(shown(editor), QStringLiteral("first kept"));
+    QTest::keyClicks(&editor, QStringLiteral("!"));
+    f.dataSet.post();
+    QCOMPARE(f.storedText(1), QStringLiteral("first kept!"));
+}
+
+void TestDBRichEdit::readOnlyViewerTakesNoInput() {
+    Pages f;
+    DBRichEdit viewer(&f.source, kBody, f.styles);
+    viewer.link().setReadOnly(true);
+    QVERIFY(viewer.isReadOnly());
+    QTest::keyClicks(&viewer, QStringLiteral("typed"));
+    QCOMPARE(shown(viewer), QStringLiteral("first"));
+    QCOMPARE(f.dataSet.state(), DataSet::State::Browse);
+    f.dataSet.next();
+    QCOMPARE(shown(viewer), QStringLiteral("second"));
+}
+
+void TestDBRichEdit::copyCarriesRtfAndText() {
+    Pages f;
+    f.dataSet.moveTo(3);
+    DBRichEdit editor(&f.source, kBody, f.styles);
+    editor.selectAll();
+    editor.copy();
+    const QMimeData* data = QApplication::clipboard()->mimeData();
+    QCOMPARE(data->text(), QStringLiteral("third"));
+    QTextDocument pasted;
+    StyleTable styles;
+    readPageBody(QString::fromLatin1(data->data(QStringLiteral("text/rtf"))), pasted, styles);
+    QCOMPARE(rtf::plainText(pasted).trimmed(), QStringLiteral("third"));
+    QTextCursor at(&pasted);
+    at.setPosition(1);
+    QVERIFY(at.charFormat().fontWeight() >= QFont::Bold);
+    QCOMPARE(f.dataSet.state(), DataSet::State::Browse);
+}
+
+QTEST_MAIN(TestDBRichEdit)
+#include "tst_dbrichedit.moc"
