@@ -44,7 +44,7 @@ const QList<ToolButtonRow>& toolButtonRows() {
         {S("AdvToolBar9"), S("FontShrink"), S("Font Shrink"), S("A-"), 1},
 
         {S("AdvToolBar4"), S("Undo"), S("Undo"), S("\u21B6"), 0},
-        {S("AdvToolBar4"), S("New"), S("New"), S("\u271A"), 0},
+        {S("AdvToolBar4"), S("New"), S("New"), S("\u271A"), 0, false, 0, &TfrmMain::NewClick},
         {S("AdvToolBar4"), S("Redo"), S("Redo"), S("\u21B7"), 0},
         {S("AdvToolBar4"), S("Export"), S("Export"), S("\u21EA"), 0},
         {S("AdvToolBar4"), S("SelectAll"), S("Select All"), S("\u25FB"), 1},

@@ -12,6 +12,9 @@
 #include "dbcontrols/DBNavigator.h"
 #include "dbcontrols/DataSource.h"
 #include "dbcontrols/UserAction.h"
+#include "diary/page/DBRichEdit.h"
+#include "diary/page/DiaryPage.h"
+#include "diary/page/ProgramInfoPage.h"
 #include "documents/DocumentPage.h"
 #include "hotkeys/HotKeyPage.h"
 #include "platform/Connectivity.h"
@@ -217,12 +220,13 @@ void TfrmMain::buildTabs() {
     googleSearchPage = new GoogleSearchPage(
         tsGoogle, browserFromPlugin(QCoreApplication::applicationDirPath()), this);
 
+    diaryPage = new DiaryPage(content(tsDiary), bottomBar(tsDiary),
+                              pageContext(DataSource3, DBNavigator4), RVStyle1, this);
+
     DBNavigator7 = new DBNavigator(DataSource5, tsHelp);
     DBNavigator7->setObjectName(QStringLiteral("DBNavigator7"));
-    DBNavigator7->setVisibleButtons({Button::First, Button::Prior, Button::Next, Button::Last});
-    auto* helpColumn = new QVBoxLayout(tsHelp);
-    helpColumn->addStretch();
-    helpColumn->addWidget(DBNavigator7, 0, Qt::AlignLeft);
+    programInfoPage =
+        new ProgramInfoPage(tsHelp, pageContext(DataSource5, DBNavigator7), RVStyle1, this);
     connect(DBNavigator7, &DBNavigator::clicked, this,
             [this](Button button) { runUserAction([&] { DBNavigator4Click(button); }); });
 
@@ -607,6 +611,8 @@ void TfrmMain::setPrivacyPicture(int picture) {
 
 void TfrmMain::PageControl1Change() {
     const int i = PageControl1->currentIndex();
+    // Leaving the diary hides its text at once; choosing it again asks for the password.
+    diaryPage->setLocked(true);
     switch (i) {
     case People:
         DBNavigator1->press(Button::Refresh);
@@ -659,10 +665,10 @@ void TfrmMain::OKpasswordClick() {
         return;
     const int i = PageControl1->currentIndex();
     if (i == Diary) {
+        diaryPage->setLocked(false);
         tsDiary->show();
         pCalendar->show();
-        if (auto* editor = tsDiary->findChild<QWidget*>(QStringLiteral("DBRichEdit1")))
-            editor->setFocus();
+        diaryPage->DBRichEdit1->setFocus();
     } else if (i == Privacy) {
         tsPrivacy->show();
         setPrivacyPicture(PictureOpenPadlock);
@@ -710,6 +716,39 @@ void TfrmMain::DBNavigator3Click(Button button) {
 void TfrmMain::DBNavigator4Click(Button button) {
     if (button == Button::Refresh)
         ShowRecordCount();
+    diaryPage->DBNavigator4Click(button);
+}
+
+void TfrmMain::NewClick() {
+    diaryPage->NewClick();
+}
+
+void TfrmMain::TitleSearchClick() {
+    diaryPage->TitleSearchClick();
+}
+
+void TfrmMain::SelectAll1Click() {
+    diaryPage->SelectAll1Click();
+}
+
+void TfrmMain::BtnSelectAllClick() {
+    diaryPage->BtnSelectAllClick();
+}
+
+void TfrmMain::Color1Click() {
+    diaryPage->Color1Click();
+}
+
+void TfrmMain::BackgroundClick() {
+    diaryPage->BackgroundClick();
+}
+
+void TfrmMain::SaveClick() {
+    diaryPage->SaveClick();
+}
+
+void TfrmMain::OpenMouseUp() {
+    diaryPage->OpenMouseUp();
 }
 
 void TfrmMain::DBNavigator6Click(Button button) {

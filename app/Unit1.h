@@ -2,6 +2,7 @@
 
 #include "dbcontrols/Navigator.h"
 #include "dbcontrols/PageContext.h"
+#include "diary/StyleTable.h"
 #include "platform/InstanceLock.h"
 #include "platform/OpenDialog.h"
 #include "records/KeywordSearch.h"
@@ -32,10 +33,12 @@ class DBGrid;
 class DBImage;
 class DBNavigator;
 class BottomBar;
+class DiaryPage;
 class DocumentPage;
 class GlobalKeys;
 class GoogleSearchPage;
 class OpeningBanner;
+class ProgramInfoPage;
 class PersonalLock;
 class RecordBook;
 class ToolBarBox;
@@ -93,6 +96,16 @@ public:
     void WMHotKey(quint32 id);
     void HotKeysSetup1Click();
     void PanelHotKeysClose();
+
+    // The Diary tab's handlers, carried out by its page.
+    void NewClick();
+    void TitleSearchClick();
+    void SelectAll1Click();
+    void BtnSelectAllClick();
+    void Color1Click();
+    void BackgroundClick();
+    void SaveClick();
+    void OpenMouseUp();
 
 public slots:
     // Record books: the pages' Search buttons, the tool bar's Search, the keyword prompt and
@@ -208,6 +221,10 @@ public:
     // Everything below the caption, 784 x 572: the tabs, the tool panel and the floating boxes
     // are its children, and a floating box is centred in it.
     QWidget* clientArea = nullptr;
+    // The text and paragraph styles shared by every rich-text editor of the window.
+    StyleTable RVStyle1;
+    DiaryPage* diaryPage = nullptr;
+    ProgramInfoPage* programInfoPage = nullptr;
 
     // The print button's menu.
     QMenu* pmPrint = nullptr;

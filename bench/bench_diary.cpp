@@ -49,8 +49,11 @@ public:
         pages = std::make_unique<DataSet>(db.get(), QStringLiteral("Diary"), schema::diary());
         pages->open();
         for (int i = 0; i < 2; ++i) {
+            // Two different bodies: the editor does not read again a value it already shows.
+            const QByteArray own =
+                body.left(body.lastIndexOf('}')) + "\\par Page " + QByteArray::number(i) + '}';
             pages->append();
-            pages->fieldByName(QStringLiteral("Notes")).setValue(QString::fromLatin1(body));
+            pages->fieldByName(QStringLiteral("Notes")).setValue(QString::fromLatin1(own));
             pages->post();
         }
         pages->moveTo(1);

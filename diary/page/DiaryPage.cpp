@@ -39,16 +39,17 @@ QFont tahoma(int pixelSize = 0) {
 
 } // namespace
 
-DiaryPage::DiaryPage(QWidget* content, QWidget* bottomBar, Window window, QObject* parent)
+DiaryPage::DiaryPage(QWidget* content, QWidget* bottomBar, PageContext context, StyleTable& styles,
+                     QObject* parent)
     : QObject(parent)
-    , window_(std::move(window)) {
+    , context_(std::move(context)) {
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     buildTitleStrip(content);
     column->addWidget(Panel1);
 
-    DBRichEdit1 = new DBRichEdit(window_.source, diary::kBodyField, *window_.styles, content);
+    DBRichEdit1 = new DBRichEdit(context_.source, diary::kBodyField, styles, content);
     DBRichEdit1->setObjectName(QStringLiteral("DBRichEdit1"));
     DBRichEdit1->setCaption(QStringLiteral("Diary page"));
     DBRichEdit1->setBackground(kPageBackground);
@@ -93,7 +94,7 @@ void DiaryPage::buildTitleStrip(QWidget* parent) {
     Label1->setPalette(labelColours);
     row->addWidget(Label1);
 
-    dbTitle = new DBEdit(window_.source, diary::kTitleField, Panel1);
+    dbTitle = new DBEdit(context_.source, diary::kTitleField, Panel1);
     dbTitle->setObjectName(QStringLiteral("dbTitle"));
     dbTitle->setCaption(QStringLiteral("TITLE (required)"));
     dbTitle->setFont(tahoma(16));
@@ -105,7 +106,7 @@ void DiaryPage::buildTitleStrip(QWidget* parent) {
 
     pDate = new QWidget(Panel1);
     pDate->setObjectName(QStringLiteral("pDate"));
-    dbDate = new DBEdit(window_.source, diary::kDateField, pDate);
+    dbDate = new DBEdit(context_.source, diary::kDateField, pDate);
     dbDate->setObjectName(QStringLiteral("dbDate"));
     dbDate->setCaption(QStringLiteral("Page date"));
     row->addWidget(pDate);
@@ -155,7 +156,7 @@ void DiaryPage::buildMenu() {
 }
 
 DataSet* DiaryPage::pages() const {
-    return window_.source ? window_.source->activeDataSet() : nullptr;
+    return context_.source ? context_.source->activeDataSet() : nullptr;
 }
 
 void DiaryPage::setLocked(bool locked) {
@@ -166,14 +167,12 @@ void DiaryPage::setLocked(bool locked) {
         findDialog->hide();
         pmDiary->hide();
     }
-    window_.source->setConcealed(locked);
+    context_.source->setConcealed(locked);
 }
 
 void DiaryPage::DBNavigator4Click(Button button) {
     if (button == Button::Insert)
         newPageDefaults();
-    else if (button == Button::Refresh && window_.showRecordCount)
-        window_.showRecordCount();
 }
 
 void DiaryPage::newPageDefaults() {
@@ -183,17 +182,17 @@ void DiaryPage::newPageDefaults() {
     const QDateTime now = clock();
     diary::setNewPageDefaults(*table, now.date());
     DBRichEdit1->textCursor().insertText(diary::dateStamp(now));
-    window_.navigator->press(Button::Post);
+    context_.navigator->press(Button::Post);
 }
 
 void DiaryPage::NewClick() {
     if (!locked_)
-        window_.navigator->press(Button::Insert);
+        context_.navigator->press(Button::Insert);
 }
 
 void DiaryPage::TitleSearchClick() {
     if (DataSet* table = pages(); table && !locked_)
-        diary::searchByTitle(*table, Prompts::current());
+        diary::searchByTitle(*table, context_.prompts());
 }
 
 void DiaryPage::SelectAll1Click() {
@@ -215,7 +214,7 @@ void DiaryPage::Color1Click() {
 void DiaryPage::BackgroundClick() {
     if (locked_)
         return;
-    const std::optional<QColor> chosen = Prompts::current().color(DBRichEdit1->background());
+    const std::optional<QColor> chosen = context_.prompts().color(DBRichEdit1->background());
     if (!chosen)
         return;
     editCurrent();
@@ -236,15 +235,15 @@ bool DiaryPage::editCurrent() {
 
 void DiaryPage::SaveClick() {
     if (!locked_ && editCurrent())
-        window_.navigator->press(Button::Post);
+        context_.navigator->press(Button::Post);
 }
 
 void DiaryPage::OpenMouseUp() {
     if (locked_)
         return;
     if (editCurrent())
-        window_.navigator->press(Button::Post);
-    window_.navigator->press(Button::Insert);
+        context_.navigator->press(Button::Post);
+    context_.navigator->press(Button::Insert);
 }
 
 void DiaryPage::btnFindClick() {

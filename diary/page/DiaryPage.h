@@ -1,6 +1,6 @@
 #pragma once
 
-#include "dbcontrols/Navigator.h"
+#include "dbcontrols/PageContext.h"
 
 #include <QDateTime>
 #include <QObject>
@@ -16,16 +16,15 @@ class QWidget;
 namespace hl {
 
 class DataSet;
-class DataSource;
 class DBEdit;
-class DBNavigator;
 class DBRichEdit;
 class FindDialog;
 class StyleTable;
 
 // The Diary tab: the title strip, the page editor, its pop-up menu and the buttons of the
 // bottom bar, with their handlers. The page table, its source, navigator and count box and
-// the shared style table belong to the main window.
+// the shared style table belong to the main window; the source and navigator come through
+// the page's context.
 //
 // The page starts locked. While locked, its bound controls show nothing at all (no title, no
 // text, nothing for a screen reader, a search or a print to find) and the find window is
@@ -33,16 +32,10 @@ class StyleTable;
 class DiaryPage : public QObject {
     Q_OBJECT
 public:
-    struct Window {
-        DataSource* source = nullptr;     // the page table's
-        DBNavigator* navigator = nullptr; // on source, with all ten buttons
-        StyleTable* styles = nullptr;     // shared by every rich-text editor of the window
-        // Writes the page count into the count box.
-        std::function<void()> showRecordCount;
-    };
-
     // Fills content with the title strip and the editor, and bottomBar with the buttons.
-    DiaryPage(QWidget* content, QWidget* bottomBar, Window window, QObject* parent = nullptr);
+    // styles is the table shared by every rich-text editor of the window.
+    DiaryPage(QWidget* content, QWidget* bottomBar, PageContext context, StyleTable& styles,
+              QObject* parent = nullptr);
 
     DataSet* pages() const;
 
@@ -83,7 +76,7 @@ public:
 
 public slots:
     // The navigator's click, after its own data action: Insert gives the new page its
-    // defaults and posts it, Refresh shows the page count.
+    // defaults and posts it; other buttons add nothing here.
     void DBNavigator4Click(hl::navigator::Button button);
     // Performs the navigator's Insert.
     void NewClick();
@@ -105,7 +98,7 @@ private:
     // Starts editing the current page; false when there is none to edit.
     bool editCurrent();
 
-    Window window_;
+    PageContext context_;
     bool locked_ = false;
 };
 

@@ -18,11 +18,12 @@ const QRect kNavigatorPlace(650, 440, 100, 25);
 
 } // namespace
 
-ProgramInfoPage::ProgramInfoPage(QWidget* content, Window window, QObject* parent)
+ProgramInfoPage::ProgramInfoPage(QWidget* content, const PageContext& context, StyleTable& styles,
+                                 QObject* parent)
     : QObject(parent) {
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(0, 0, 0, 0);
-    DBRichEdit2 = new DBRichEdit(window.source, diary::kBodyField, *window.styles, content);
+    DBRichEdit2 = new DBRichEdit(context.source, diary::kBodyField, styles, content);
     DBRichEdit2->setObjectName(QStringLiteral("DBRichEdit2"));
     DBRichEdit2->setCaption(QStringLiteral("Program information"));
     DBRichEdit2->link().setReadOnly(true);
@@ -31,11 +32,12 @@ ProgramInfoPage::ProgramInfoPage(QWidget* content, Window window, QObject* paren
     column->addWidget(DBRichEdit2);
 
     // Drawn over the text, outside the layout, as the page was designed.
-    window.navigator->setParent(content);
-    window.navigator->setVisibleButtons({Button::First, Button::Prior, Button::Next, Button::Last});
-    window.navigator->setGeometry(kNavigatorPlace);
-    window.navigator->show();
-    window.navigator->raise();
+    context.navigator->setParent(content);
+    context.navigator->setVisibleButtons(
+        {Button::First, Button::Prior, Button::Next, Button::Last});
+    context.navigator->setGeometry(kNavigatorPlace);
+    context.navigator->show();
+    context.navigator->raise();
 
     pmInfo = new QMenu(DBRichEdit2);
     pmInfo->setObjectName(QStringLiteral("pmInfo"));

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "dbcontrols/PageContext.h"
+
 #include <QObject>
 
 class QAction;
@@ -8,8 +10,6 @@ class QWidget;
 
 namespace hl {
 
-class DataSource;
-class DBNavigator;
 class DBRichEdit;
 class StyleTable;
 
@@ -18,13 +18,10 @@ class StyleTable;
 class ProgramInfoPage : public QObject {
     Q_OBJECT
 public:
-    struct Window {
-        DataSource* source = nullptr;     // the "Help" table's
-        DBNavigator* navigator = nullptr; // on source
-        StyleTable* styles = nullptr;
-    };
-
-    ProgramInfoPage(QWidget* content, Window window, QObject* parent = nullptr);
+    // Fills content with the viewer and places the context's navigator over it; styles is
+    // the table shared by every rich-text editor of the window.
+    ProgramInfoPage(QWidget* content, const PageContext& context, StyleTable& styles,
+                    QObject* parent = nullptr);
 
     DBRichEdit* DBRichEdit2 = nullptr;
     QMenu* pmInfo = nullptr;
