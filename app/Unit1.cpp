@@ -5,6 +5,9 @@
 #include "app/TabIcons.h"
 #include "app/ToolBarBox.h"
 #include "app/ToolPanel.h"
+#include "calendar/CalendarPanel.h"
+#include "calendar/DiaryCalendar.h"
+#include "calendar/MonthCalendar.h"
 #include "chrome/OpeningBanner.h"
 #include "chrome/WindowFrame.h"
 #include "dbcontrols/BottomBar.h"
@@ -147,9 +150,12 @@ TfrmMain::TfrmMain(QWidget* parent)
     buildPrintMenu();
     buildHotKeys();
 
-    pCalendar = new QWidget(clientArea);
-    pCalendar->setObjectName(QStringLiteral("pCalendar"));
-    pCalendar->hide();
+    diaryCalendar =
+        new DiaryCalendar(clientArea, SmoothButton1, pageContext(DataSource3, DBNavigator4), this);
+    pCalendar = diaryCalendar->pCalendar;
+    MonthCalendar1 = diaryCalendar->MonthCalendar1;
+    connect(diaryCalendar, &DiaryCalendar::daySelected, this,
+            [this](QDate day) { runUserAction([&] { MonthCalendar1DaySelect(day); }); });
 
     Panel40 = new OpeningBanner(clientArea);
     Panel40->raise();
@@ -463,6 +469,8 @@ void TfrmMain::FormShow() {
         frame.moveCenter(screen->availableGeometry().center());
         move(frame.topLeft());
     }
+    diaryCalendar->showToday(QDate::currentDate());
+    ColorDates();
 }
 
 bool TfrmMain::event(QEvent* event) {
@@ -607,6 +615,8 @@ void TfrmMain::setPrivacyPicture(int picture) {
 
 void TfrmMain::PageControl1Change() {
     const int i = PageControl1->currentIndex();
+    // Page titles show on the calendar only while the diary is open to read.
+    diaryCalendar->setTitlesShown(false);
     switch (i) {
     case People:
         DBNavigator1->press(Button::Refresh);
@@ -660,6 +670,7 @@ void TfrmMain::OKpasswordClick() {
     const int i = PageControl1->currentIndex();
     if (i == Diary) {
         tsDiary->show();
+        diaryCalendar->setTitlesShown(true);
         pCalendar->show();
         if (auto* editor = tsDiary->findChild<QWidget*>(QStringLiteral("DBRichEdit1")))
             editor->setFocus();
@@ -715,6 +726,18 @@ void TfrmMain::DBNavigator4Click(Button button) {
 void TfrmMain::DBNavigator6Click(Button button) {
     if (button == Button::Refresh)
         ShowRecordCount();
+}
+
+void TfrmMain::ColorDates() {
+    diaryCalendar->ColorDates();
+}
+
+void TfrmMain::SmoothButton1Click() {
+    diaryCalendar->SmoothButton1Click();
+}
+
+void TfrmMain::MonthCalendar1DaySelect(QDate SelDate) {
+    diaryCalendar->MonthCalendar1DaySelect(SelDate);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -6,6 +6,7 @@
 #include "platform/OpenDialog.h"
 #include "records/KeywordSearch.h"
 
+#include <QDate>
 #include <QStringList>
 #include <QWidget>
 
@@ -32,9 +33,11 @@ class DBGrid;
 class DBImage;
 class DBNavigator;
 class BottomBar;
+class DiaryCalendar;
 class DocumentPage;
 class GlobalKeys;
 class GoogleSearchPage;
+class MonthCalendar;
 class OpeningBanner;
 class PersonalLock;
 class RecordBook;
@@ -93,6 +96,10 @@ public:
     void WMHotKey(quint32 id);
     void HotKeysSetup1Click();
     void PanelHotKeysClose();
+
+    void ColorDates();
+    void SmoothButton1Click();
+    void MonthCalendar1DaySelect(QDate SelDate);
 
 public slots:
     // Record books: the pages' Search buttons, the tool bar's Search, the keyword prompt and
@@ -191,8 +198,10 @@ public:
     QPushButton* AdvGlowButton4 = nullptr;
 
     OpeningBanner* Panel40 = nullptr;
-    // The calendar panel of the diary; shown and hidden with the diary's lock.
+    // The diary's calendar; its panel is shown and hidden with the diary's lock.
+    DiaryCalendar* diaryCalendar = nullptr;
     QWidget* pCalendar = nullptr;
+    MonthCalendar* MonthCalendar1 = nullptr;
 
     // The last temporary file written beside the program, deleted at close.
     QString TempFileName;
