@@ -3,6 +3,7 @@
 
 #include "app/Unit1.h"
 #include "calendar/CalendarCore.h"
+#include "calendar/MonthCalendar.h"
 #include "store/DataSet.h"
 #include "store/Database.h"
 #include "store/DatabaseKey.h"
