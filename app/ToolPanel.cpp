@@ -71,7 +71,8 @@ const QList<ToolButtonRow>& toolButtonRows() {
         {S("AdvToolBar1"), S("ToolBarSeparator"), {}, {}, 0, false, 40},
         {S("AdvToolBar1"), S("PrintBtn"), S("Print"), S("\u25A4"), 0},
 
-        {S("AdvToolBar5"), S("SmoothButton1"), S("Drop Down Calendar"), S("Date"), 0, false, 90},
+        {S("AdvToolBar5"), S("SmoothButton1"), S("Drop Down Calendar"), S("Date"), 0, false, 110,
+         &TfrmMain::SmoothButton1Click},
     };
     return rows;
 }

@@ -5,6 +5,9 @@
 #include "app/TabIcons.h"
 #include "app/ToolBarBox.h"
 #include "app/ToolPanel.h"
+#include "calendar/CalendarPanel.h"
+#include "calendar/DiaryCalendar.h"
+#include "calendar/MonthCalendar.h"
 #include "chrome/OpeningBanner.h"
 #include "chrome/WindowFrame.h"
 #include "dbcontrols/BottomBar.h"
@@ -150,9 +153,12 @@ TfrmMain::TfrmMain(QWidget* parent)
     buildPrintMenu();
     buildHotKeys();
 
-    pCalendar = new QWidget(clientArea);
-    pCalendar->setObjectName(QStringLiteral("pCalendar"));
-    pCalendar->hide();
+    diaryCalendar =
+        new DiaryCalendar(clientArea, SmoothButton1, pageContext(DataSource3, DBNavigator4), this);
+    pCalendar = diaryCalendar->pCalendar;
+    MonthCalendar1 = diaryCalendar->MonthCalendar1;
+    connect(diaryCalendar, &DiaryCalendar::daySelected, this,
+            [this](QDate day) { runUserAction([&] { MonthCalendar1DaySelect(day); }); });
 
     Panel40 = new OpeningBanner(clientArea);
     Panel40->raise();
@@ -467,6 +473,8 @@ void TfrmMain::FormShow() {
         frame.moveCenter(screen->availableGeometry().center());
         move(frame.topLeft());
     }
+    diaryCalendar->showToday(QDate::currentDate());
+    ColorDates();
 }
 
 bool TfrmMain::event(QEvent* event) {
@@ -613,6 +621,8 @@ void TfrmMain::PageControl1Change() {
     const int i = PageControl1->currentIndex();
     // Leaving the diary hides its text at once; choosing it again asks for the password.
     diaryPage->setLocked(true);
+    // Page titles show on the calendar only while the diary is open to read.
+    diaryCalendar->setTitlesShown(false);
     switch (i) {
     case People:
         DBNavigator1->press(Button::Refresh);
@@ -667,6 +677,7 @@ void TfrmMain::OKpasswordClick() {
     if (i == Diary) {
         diaryPage->setLocked(false);
         tsDiary->show();
+        diaryCalendar->setTitlesShown(true);
         pCalendar->show();
         diaryPage->DBRichEdit1->setFocus();
     } else if (i == Privacy) {
@@ -754,6 +765,18 @@ void TfrmMain::OpenMouseUp() {
 void TfrmMain::DBNavigator6Click(Button button) {
     if (button == Button::Refresh)
         ShowRecordCount();
+}
+
+void TfrmMain::ColorDates() {
+    diaryCalendar->ColorDates();
+}
+
+void TfrmMain::SmoothButton1Click() {
+    diaryCalendar->SmoothButton1Click();
+}
+
+void TfrmMain::MonthCalendar1DaySelect(QDate SelDate) {
+    diaryCalendar->MonthCalendar1DaySelect(SelDate);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -7,6 +7,7 @@
 #include "platform/OpenDialog.h"
 #include "records/KeywordSearch.h"
 
+#include <QDate>
 #include <QStringList>
 #include <QWidget>
 
@@ -34,9 +35,11 @@ class DBImage;
 class DBNavigator;
 class BottomBar;
 class DiaryPage;
+class DiaryCalendar;
 class DocumentPage;
 class GlobalKeys;
 class GoogleSearchPage;
+class MonthCalendar;
 class OpeningBanner;
 class ProgramInfoPage;
 class PersonalLock;
@@ -106,6 +109,9 @@ public:
     void BackgroundClick();
     void SaveClick();
     void OpenMouseUp();
+    void ColorDates();
+    void SmoothButton1Click();
+    void MonthCalendar1DaySelect(QDate SelDate);
 
 public slots:
     // Record books: the pages' Search buttons, the tool bar's Search, the keyword prompt and
@@ -204,8 +210,10 @@ public:
     QPushButton* AdvGlowButton4 = nullptr;
 
     OpeningBanner* Panel40 = nullptr;
-    // The calendar panel of the diary; shown and hidden with the diary's lock.
+    // The diary's calendar; its panel is shown and hidden with the diary's lock.
+    DiaryCalendar* diaryCalendar = nullptr;
     QWidget* pCalendar = nullptr;
+    MonthCalendar* MonthCalendar1 = nullptr;
 
     // The last temporary file written beside the program, deleted at close.
     QString TempFileName;
