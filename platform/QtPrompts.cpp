@@ -4,6 +4,9 @@
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QPageSetupDialog>
+#include <QPrintDialog>
+#include <QPrinter>
 
 namespace hl {
 
@@ -68,6 +71,33 @@ std::optional<QString> QtPrompts::input(const QString& caption, const QString& p
 QString QtPrompts::openFileName(const QString& title, const QString& filter) {
     return QFileDialog::getOpenFileName(dialogParent(), title, QString(), qtNameFilters(filter),
                                         nullptr, QFileDialog::HideNameFilterDetails);
+}
+
+QString QtPrompts::saveFileName(const QString& title, const QString& filter,
+                                const QString& suggested) {
+    return QFileDialog::getSaveFileName(dialogParent(), title, suggested, qtNameFilters(filter),
+                                        nullptr, QFileDialog::HideNameFilterDetails);
+}
+
+bool QtPrompts::printerDialog(QPrinter& printer, int pageCount) {
+    QPrintDialog dialog(&printer, dialogParent());
+    if (pageCount > 0) {
+        dialog.setMinMax(1, pageCount);
+        dialog.setOption(QAbstractPrintDialog::PrintPageRange);
+        dialog.setOption(QAbstractPrintDialog::PrintCurrentPage);
+    } else {
+        dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
+    }
+    return dialog.exec() == QDialog::Accepted;
+}
+
+bool QtPrompts::pageSetupDialog(QPrinter& printer) {
+    QPageSetupDialog dialog(&printer, dialogParent());
+    return dialog.exec() == QDialog::Accepted;
+}
+
+int QtPrompts::runDialog(QDialog& dialog) {
+    return dialog.exec();
 }
 
 } // namespace hl

@@ -14,6 +14,11 @@ public:
     std::optional<QString> input(const QString& caption, const QString& prompt,
                                  const QString& initial) override;
     QString openFileName(const QString& title, const QString& filter) override;
+    QString saveFileName(const QString& title, const QString& filter,
+                         const QString& suggested) override;
+    bool printerDialog(QPrinter& printer, int pageCount) override;
+    bool pageSetupDialog(QPrinter& printer) override;
+    int runDialog(QDialog& dialog) override;
 };
 
 } // namespace hl
