@@ -1,6 +1,5 @@
 #include "printing/Printing.h"
 
-#include "dbcontrols/UserAction.h"
 #include "platform/Prompts.h"
 #include "printing/DocumentPrint.h"
 #include "printing/ReportPreview.h"
@@ -8,7 +7,6 @@
 #include "printing/WindowPicture.h"
 #include "store/DataError.h"
 
-#include <QAction>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QTextDocument>
@@ -27,13 +25,7 @@ Printing::Printing(Window window, QObject* parent)
     : QObject(parent)
     , window_(std::move(window))
     , printer_(std::make_unique<QPrinter>(QPrinter::HighResolution)) {
-    PrintPage = new QAction(QStringLiteral("Print Current Page"), this);
-    PrintPage->setObjectName(QStringLiteral("PrintPage"));
-    Print = new QAction(QStringLiteral("Print Table"), this);
-    Print->setObjectName(QStringLiteral("Print"));
-    connect(PrintPage, &QAction::triggered, this,
-            [this] { runUserAction([this] { PrintPageClick(); }); });
-    connect(Print, &QAction::triggered, this, [this] { runUserAction([this] { PrintClick(); }); });
+    reportBeforePrint = [this](ReportObject& object) { frxReport1BeforePrint(object); };
 }
 
 Printing::~Printing() = default;
@@ -42,7 +34,7 @@ bool Printing::printerReady() {
     if (printer_->outputFormat() == QPrinter::NativeFormat &&
         !QPrinterInfo::availablePrinterNames().isEmpty())
         return true;
-    return Prompts::current().printerDialog(*printer_);
+    return window_.prompts().printerDialog(*printer_);
 }
 
 void Printing::PrintPageClick() {
@@ -66,7 +58,7 @@ void Printing::printWindowPicture() {
 }
 
 void Printing::printDiaryPage() {
-    if (!Prompts::current().printerDialog(*printer_))
+    if (!window_.prompts().printerDialog(*printer_))
         return;
     const QTextDocument* page = window_.diaryPage ? window_.diaryPage() : nullptr;
     if (!page)
@@ -80,16 +72,16 @@ void Printing::printDiaryPage() {
 
 void Printing::PrintClick() {
     if (window_.pageIndex() == kPrivacyPage && !window_.privacyUnlocked()) {
-        Prompts::current().message(
+        window_.prompts().message(
             QStringLiteral("The Privacy records are locked. Give the personal-data password on "
                            "the Privacy tab before printing them."));
         return;
     }
     TableReport report;
-    report.beforePrint = [this](ReportObject& object) { frxReport1BeforePrint(object); };
+    report.beforePrint = reportBeforePrint;
     report.prepare();
-    ReportPreview preview(report, *printer_, window_.window);
-    Prompts::current().runDialog(preview);
+    ReportPreview preview(report, *printer_, window_.prompts, window_.window);
+    window_.prompts().runDialog(preview);
 }
 
 void Printing::frxReport1BeforePrint(ReportObject& component) {

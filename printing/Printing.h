@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/Prompts.h"
 #include "store/DataSet.h"
 
 #include <QObject>
@@ -7,7 +8,6 @@
 #include <functional>
 #include <memory>
 
-class QAction;
 class QPrinter;
 class QTextDocument;
 class QWidget;
@@ -37,19 +37,23 @@ public:
         std::function<bool()> privacyUnlocked;
         // The diary page the editor shows; null when none is open.
         std::function<const QTextDocument*()> diaryPage;
+        // Asked at each prompt, so that prompts installed later are the ones used.
+        Prompts& (*prompts)() = &Prompts::current;
     };
 
     explicit Printing(Window window, QObject* parent = nullptr);
     ~Printing() override;
 
-    // The items of the print menu.
-    QAction* PrintPage = nullptr;
-    QAction* Print = nullptr;
+    // What the report calls with each of its objects while it prepares the pages; the window
+    // points it at its own handler, which comes back to frxReport1BeforePrint.
+    std::function<void(ReportObject&)> reportBeforePrint;
 
     // The printer settings of the run.
     QPrinter& printer() { return *printer_; }
 
+    // "Print Current Page": the open diary page on the Diary tab, else the window's picture.
     void PrintPageClick();
+    // "Print Table": the report of the current tab's table, in the preview.
     void PrintClick();
     // Fills the report's grid from the current tab's table; other objects get nothing.
     void frxReport1BeforePrint(ReportObject& component);

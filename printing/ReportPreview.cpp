@@ -159,10 +159,12 @@ void ReportView::scrollContentsBy(int, int) {
     }
 }
 
-ReportPreview::ReportPreview(TableReport& report, QPrinter& printer, QWidget* parent)
+ReportPreview::ReportPreview(TableReport& report, QPrinter& printer, Prompts& (*prompts)(),
+                             QWidget* parent)
     : QDialog(parent)
     , report_(report)
-    , printer_(printer) {
+    , printer_(printer)
+    , prompts_(prompts) {
     setObjectName(QStringLiteral("frxPreview"));
     setWindowTitle(QStringLiteral("Preview"));
     setModal(true);
@@ -327,7 +329,7 @@ void ReportPreview::printReport() {
         QPageLayout layout;
         ~Restore() { printer.setPageLayout(layout); }
     } restore{printer_, shared};
-    if (!Prompts::current().printerDialog(printer_, report_.pageCount()))
+    if (!prompts_().printerDialog(printer_, report_.pageCount()))
         return;
     int from = 0;
     int to = report_.pageCount() - 1;
@@ -344,8 +346,7 @@ void ReportPreview::printReport() {
 }
 
 void ReportPreview::openSavedReport() {
-    const QString path =
-        Prompts::current().openFileName(QStringLiteral("Open Report"), kReportFilter);
+    const QString path = prompts_().openFileName(QStringLiteral("Open Report"), kReportFilter);
     if (path.isEmpty())
         return;
     openReport(report_, path);
@@ -353,15 +354,15 @@ void ReportPreview::openSavedReport() {
 }
 
 void ReportPreview::saveReport() {
-    const QString path = Prompts::current().saveFileName(
-        QStringLiteral("Save Report"), kReportFilter, QStringLiteral("Table.hlreport"));
+    const QString path = prompts_().saveFileName(QStringLiteral("Save Report"), kReportFilter,
+                                                 QStringLiteral("Table.hlreport"));
     if (!path.isEmpty())
         printing::saveReport(report_, path);
 }
 
 void ReportPreview::exportPdf() {
-    const QString path = Prompts::current().saveFileName(QStringLiteral("Export to PDF"),
-                                                         kPdfFilter, QStringLiteral("Table.pdf"));
+    const QString path = prompts_().saveFileName(QStringLiteral("Export to PDF"), kPdfFilter,
+                                                 QStringLiteral("Table.pdf"));
     if (!path.isEmpty())
         report_.exportPdf(path);
 }
@@ -381,7 +382,7 @@ void ReportPreview::findNext() {
     match_ = found;
     view->showMatch(found);
     if (!found) {
-        Prompts::current().message(QStringLiteral("\"%1\" was not found.").arg(text));
+        prompts_().message(QStringLiteral("\"%1\" was not found.").arg(text));
         return;
     }
     pageShown(found->page);
@@ -390,7 +391,7 @@ void ReportPreview::findNext() {
 void ReportPreview::pageSetup() {
     const QPageLayout shared = printer_.pageLayout();
     printer_.setPageLayout(report_.pageLayout());
-    const bool chosen = Prompts::current().pageSetupDialog(printer_);
+    const bool chosen = prompts_().pageSetupDialog(printer_);
     const QPageLayout chosenLayout = printer_.pageLayout();
     printer_.setPageLayout(shared);
     if (!chosen)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/Prompts.h"
 #include "printing/TableReport.h"
 
 #include <QAbstractScrollArea>
@@ -65,7 +66,8 @@ class ReportPreview : public QDialog {
 public:
     // The printer is the run's shared printer settings; printing the report leaves its paper
     // as it was.
-    ReportPreview(TableReport& report, QPrinter& printer, QWidget* parent = nullptr);
+    ReportPreview(TableReport& report, QPrinter& printer, Prompts& (*prompts)() = &Prompts::current,
+                  QWidget* parent = nullptr);
 
     ReportView* view = nullptr;
     QListWidget* outline = nullptr;
@@ -106,6 +108,7 @@ private:
 
     TableReport& report_;
     QPrinter& printer_;
+    Prompts& (*prompts_)();
     std::optional<TableReport::Match> match_;
     QString matchText_;
 };

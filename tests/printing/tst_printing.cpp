@@ -1,3 +1,4 @@
+#include "dbcontrols/UserAction.h"
 #include "printing/Printing.h"
 #include "printing/ReportPreview.h"
 #include "store/DataSet.h"
@@ -29,6 +30,15 @@ using hl::test::TestHome;
 namespace {
 
 enum Tab { People = 0, Diary = 3, Privacy = 4, GoogleSearch = 5, ProgramInfo = 6 };
+
+// What the print menu's items do: an error escaping the handler goes to the error box.
+void printTable(Printing& printing) {
+    runUserAction([&] { printing.PrintClick(); });
+}
+
+void printCurrentPage(Printing& printing) {
+    runUserAction([&] { printing.PrintPageClick(); });
+}
 
 void addRecord(DataSet& table, const QString& field, const QString& value) {
     table.append();
@@ -141,7 +151,7 @@ void TestPrinting::previewOfTheCurrentTable() {
         }();
         return 0;
     });
-    printing_->Print->trigger();
+    printTable(*printing_);
     QCOMPARE((*prompts_)->texts(QStringLiteral("dialog")), QStringList{"Preview"});
     QVERIFY(pages >= 2);
     QCOMPARE((*prompts_)->texts(QStringLiteral("saveFile")),
@@ -164,7 +174,7 @@ void TestPrinting::tabsWithoutATable_data() {
 void TestPrinting::tabsWithoutATable() {
     QFETCH(int, tab);
     tab_ = tab;
-    printing_->Print->trigger();
+    printTable(*printing_);
     QCOMPARE((*prompts_)->texts(QStringLiteral("error")),
              QStringList{"Cannot perform this operation on a closed dataset"});
     QVERIFY((*prompts_)->texts(QStringLiteral("dialog")).isEmpty());
@@ -182,7 +192,7 @@ void TestPrinting::printTableTwiceStartsAfresh() {
             preview(dialog)->exportAction->trigger();
             return 0;
         });
-        printing_->PrintClick();
+        printTable(*printing_);
     }
     QCOMPARE(pages.size(), 2);
     QCOMPARE(pages[1], pages[0]);
@@ -195,7 +205,7 @@ void TestPrinting::tableLeftOnItsLastRecord() {
     people_->first();
     people_->edit();
     people_->fieldByName(QStringLiteral("Nickname")).setAsString(QStringLiteral("Pending"));
-    printing_->PrintClick();
+    printTable(*printing_);
     QCOMPARE(people_->state(), DataSet::State::Browse);
     QCOMPARE(people_->recordIndex(), 2);
     DataSet stored(db_.get(), QStringLiteral("People"), schema::people());
@@ -209,7 +219,7 @@ void TestPrinting::lockedPrivacyIsRefused() {
     int moves = 0;
     connect(privacy_.get(), &DataSet::recordMoved, this, [&] { ++moves; });
     tab_ = Privacy;
-    printing_->PrintClick();
+    printTable(*printing_);
     QCOMPARE((*prompts_)->texts(QStringLiteral("message")),
              QStringList{"The Privacy records are locked. Give the personal-data password on the "
                          "Privacy tab before printing them."});
@@ -222,7 +232,7 @@ void TestPrinting::lockedPrivacyIsRefused() {
         preview(dialog)->exportAction->trigger();
         return 0;
     });
-    printing_->PrintClick();
+    printTable(*printing_);
     QVERIFY(pdfPages(path(QStringLiteral("privacy.pdf")))
                 .join(QString())
                 .contains(QStringLiteral("12-34-56 7890")));
@@ -268,7 +278,7 @@ void TestPrinting::previewFindsAndMoves() {
         }();
         return 0;
     });
-    printing_->PrintClick();
+    printTable(*printing_);
     QCOMPARE((*prompts_)->texts(QStringLiteral("dialog")).size(), 1);
 }
 
@@ -290,7 +300,7 @@ void TestPrinting::previewPageSetupAndSavedReport() {
         p->saveAction->trigger();
         return 0;
     });
-    printing_->PrintClick();
+    printTable(*printing_);
     QVERIFY(QFile::exists(saved));
     QVERIFY(printing_->printer().pageLayout().pageSize().isEquivalentTo(QPageSize(QPageSize::A4)));
 
@@ -307,7 +317,7 @@ void TestPrinting::previewPageSetupAndSavedReport() {
         p->exportAction->trigger();
         return 0;
     });
-    printing_->PrintClick();
+    printTable(*printing_);
     const QStringList pages = pdfPages(path(QStringLiteral("reopened.pdf")));
     QVERIFY(pages.size() > 1);
     QVERIFY(pages.join(QString()).contains(QStringLiteral("Person 59")));
@@ -326,7 +336,7 @@ void TestPrinting::previewPrintsOnItsOwnPaper() {
         preview(dialog)->printAction->trigger();
         return 0;
     });
-    printing_->PrintClick();
+    printTable(*printing_);
     QCOMPARE((*prompts_)->texts(QStringLiteral("printer")), QStringList{QString::number(pages)});
     QCOMPARE(pdfPages(printed).size(), pages);
     QVERIFY(
@@ -339,12 +349,12 @@ void TestPrinting::windowPictureWithoutAPrinter() {
     // As on a machine without a printer: printing goes to a PDF file the user names.
     printing_->printer().setOutputFormat(QPrinter::PdfFormat);
     (*prompts_)->answer(false);
-    printing_->PrintPage->trigger();
+    printCurrentPage(*printing_);
     QCOMPARE((*prompts_)->texts(QStringLiteral("printer")), QStringList{"0"});
 
     const QString file = path(QStringLiteral("window.pdf"));
     (*prompts_)->answer(file);
-    printing_->PrintPage->trigger();
+    printCurrentPage(*printing_);
     QVERIFY((*prompts_)->texts(QStringLiteral("error")).isEmpty());
     const QString info = popplerTool(QStringLiteral("pdfinfo"), {file});
     QVERIFY2(info.contains(QStringLiteral("842 x 595")), qPrintable(info));
@@ -361,7 +371,7 @@ void TestPrinting::diaryPagePrintedToAFile() {
                                    "<ul><li>shells</li><li>sand</li></ul>"));
     const QString file = path(QStringLiteral("diary.pdf"));
     (*prompts_)->answer(file);
-    printing_->PrintPageClick();
+    printCurrentPage(*printing_);
     QCOMPARE(printing_->printer().docName(), QStringLiteral("Diary"));
     QCOMPARE(printing_->printer().copyCount(), 1);
     QVERIFY(!printing_->printer().collateCopies());
@@ -374,11 +384,11 @@ void TestPrinting::diaryPrintCancelledOrNoPage() {
     tab_ = Diary;
     const QString file = path(QStringLiteral("nothing.pdf"));
     (*prompts_)->answer(file);
-    printing_->PrintPageClick();
+    printCurrentPage(*printing_);
     QVERIFY(!QFile::exists(file));
     diary_ = std::make_unique<QTextDocument>(QStringLiteral("A page"));
     (*prompts_)->answer(false);
-    printing_->PrintPageClick();
+    printCurrentPage(*printing_);
     QVERIFY(!QFile::exists(file));
     QCOMPARE((*prompts_)->texts(QStringLiteral("printer")).size(), 2);
     QCOMPARE((*prompts_)->shown.size(), 2u);
