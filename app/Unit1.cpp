@@ -23,6 +23,7 @@
 #include "platform/Connectivity.h"
 #include "platform/GlobalKeys.h"
 #include "platform/Prompts.h"
+#include "printing/Printing.h"
 #include "records/RecordBook.h"
 #include "store/AppPaths.h"
 #include "store/DataError.h"
@@ -150,6 +151,7 @@ TfrmMain::TfrmMain(QWidget* parent)
     buildToolPanel();
     buildPersonalLock();
     buildRecordBooks();
+    buildPrinting();
     buildPrintMenu();
     buildHotKeys();
 
@@ -327,9 +329,13 @@ void TfrmMain::buildPrintMenu() {
     PrintPage->setObjectName(QStringLiteral("PrintPage"));
     Print = pmPrint->addAction(QStringLiteral("Print Table"));
     Print->setObjectName(QStringLiteral("Print"));
-    pmPrint->addSeparator();
+    N4 = pmPrint->addSeparator();
+    N4->setObjectName(QStringLiteral("N4"));
     HotKeysSetup1 = pmPrint->addAction(QStringLiteral("Hot Keys Setup"));
     HotKeysSetup1->setObjectName(QStringLiteral("HotKeysSetup1"));
+    connect(PrintPage, &QAction::triggered, this,
+            [this] { runUserAction([this] { PrintPageClick(); }); });
+    connect(Print, &QAction::triggered, this, [this] { runUserAction([this] { PrintClick(); }); });
     connect(HotKeysSetup1, &QAction::triggered, this, [this] { HotKeysSetup1Click(); });
     printBtn->setMenu(pmPrint);
     printBtn->setPopupMode(QToolButton::InstantPopup);
@@ -410,6 +416,31 @@ void TfrmMain::buildRecordBooks() {
     AdvGlowButton4 = privacyBook->search;
     connect(documentPage->AdvGlowButton2, &QPushButton::clicked, this,
             [this] { runUserAction([this] { LookUpClick(); }); });
+}
+
+void TfrmMain::buildPrinting() {
+    printing::Printing::Window window;
+    window.window = clientArea;
+    window.pageIndex = [this] { return PageControl1->currentIndex(); };
+    window.table = [this](int page) -> DataSet* {
+        switch (page) {
+        case People:
+            return peopleBook->table();
+        case Documents:
+            return documentPage->folder();
+        case Household:
+            return householdBook->table();
+        case Privacy:
+            return privacyBook->table();
+        default:
+            return nullptr;
+        }
+    };
+    window.privacyUnlocked = [this] { return !tsPrivacy->isHidden(); };
+    printer = new printing::Printing(window, this);
+    printer->reportBeforePrint = [this](printing::ReportObject& component) {
+        frxReport1BeforePrint(component);
+    };
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -817,6 +848,18 @@ void TfrmMain::SearchMeClick() {
     const auto [table, book] = searchTarget();
     if (table)
         records::searchKeyword(*table, book, keyword);
+}
+
+void TfrmMain::PrintPageClick() {
+    printer->PrintPageClick();
+}
+
+void TfrmMain::PrintClick() {
+    printer->PrintClick();
+}
+
+void TfrmMain::frxReport1BeforePrint(printing::ReportObject& component) {
+    printer->frxReport1BeforePrint(component);
 }
 
 void TfrmMain::AddImageClick() {

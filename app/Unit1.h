@@ -49,6 +49,10 @@ class WindowFrame;
 namespace hotkeys {
 class HotKeyPage;
 }
+namespace printing {
+class Printing;
+class ReportObject;
+} // namespace printing
 
 // The main window: owner of the connection, the data sets, every tab and tool bar, and the one
 // dispatcher on the page index. Each tab's controls and handlers live in a page class of their
@@ -120,6 +124,10 @@ public slots:
     void ToolBtnSearchClick();
     void SearchMeClick();
     void AddImageClick();
+    // The print menu: "Print Current Page", "Print Table", and the table report's event.
+    void PrintPageClick();
+    void PrintClick();
+    void frxReport1BeforePrint(printing::ReportObject& component);
 
 public:
     // Makes a tab current as the program does: the tab change does not run.
@@ -233,11 +241,14 @@ public:
     StyleTable RVStyle1;
     DiaryPage* diaryPage = nullptr;
     ProgramInfoPage* programInfoPage = nullptr;
+    // "Print Current Page" and "Print Table", with the printer settings of the run.
+    printing::Printing* printer = nullptr;
 
     // The print button's menu.
     QMenu* pmPrint = nullptr;
     QAction* PrintPage = nullptr;
     QAction* Print = nullptr;
+    QAction* N4 = nullptr;
     QAction* HotKeysSetup1 = nullptr;
     // The three global hot keys and their setup group gbKeys.
     hotkeys::HotKeyPage* hotKeyPage = nullptr;
@@ -261,6 +272,7 @@ private:
     void buildRecordBooks();
     void buildPrintMenu();
     void buildHotKeys();
+    void buildPrinting();
     PageContext pageContext(DataSource* source, DBNavigator* navigator);
     std::pair<DataSet*, records::Book> searchTarget() const;
     void openDataSets();

@@ -5,6 +5,9 @@
 #include <memory>
 #include <optional>
 
+class QDialog;
+class QPrinter;
+
 namespace hl {
 
 // Every modal interaction of the program goes through this interface, so that tests can
@@ -29,6 +32,17 @@ public:
     virtual QString openFileName(const QString& title, const QString& filter) = 0;
     // A colour dialog starting at the given colour; nothing when cancelled.
     virtual std::optional<QColor> color(const QColor& initial) = 0;
+    // A save-file dialog that asks before replacing a file; an empty text when cancelled.
+    // The filter as for openFileName.
+    virtual QString saveFileName(const QString& title, const QString& filter,
+                                 const QString& suggested) = 0;
+    // The printer dialog on this printer; true when the user chose to print. With pageCount
+    // above 0 it offers a range of pages. Without an installed printer it offers a PDF file.
+    virtual bool printerDialog(QPrinter& printer, int pageCount = 0) = 0;
+    // The page setup dialog on this printer; true when the user confirmed a paper.
+    virtual bool pageSetupDialog(QPrinter& printer) = 0;
+    // Runs one of the program's own modal dialogs (the report preview); returns its result.
+    virtual int runDialog(QDialog& dialog) = 0;
 
     // The prompts the program uses now. Qt dialogs unless a test installed others.
     static Prompts& current();

@@ -5,6 +5,9 @@
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QPageSetupDialog>
+#include <QPrintDialog>
+#include <QPrinter>
 
 namespace hl {
 
@@ -76,6 +79,33 @@ std::optional<QColor> QtPrompts::color(const QColor& initial) {
     if (!chosen.isValid())
         return std::nullopt;
     return chosen;
+}
+
+QString QtPrompts::saveFileName(const QString& title, const QString& filter,
+                                const QString& suggested) {
+    return QFileDialog::getSaveFileName(dialogParent(), title, suggested, qtNameFilters(filter),
+                                        nullptr, QFileDialog::HideNameFilterDetails);
+}
+
+bool QtPrompts::printerDialog(QPrinter& printer, int pageCount) {
+    QPrintDialog dialog(&printer, dialogParent());
+    if (pageCount > 0) {
+        dialog.setMinMax(1, pageCount);
+        dialog.setOption(QAbstractPrintDialog::PrintPageRange);
+        dialog.setOption(QAbstractPrintDialog::PrintCurrentPage);
+    } else {
+        dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
+    }
+    return dialog.exec() == QDialog::Accepted;
+}
+
+bool QtPrompts::pageSetupDialog(QPrinter& printer) {
+    QPageSetupDialog dialog(&printer, dialogParent());
+    return dialog.exec() == QDialog::Accepted;
+}
+
+int QtPrompts::runDialog(QDialog& dialog) {
+    return dialog.exec();
 }
 
 } // namespace hl

@@ -15,6 +15,11 @@ public:
                                  const QString& initial) override;
     QString openFileName(const QString& title, const QString& filter) override;
     std::optional<QColor> color(const QColor& initial) override;
+    QString saveFileName(const QString& title, const QString& filter,
+                         const QString& suggested) override;
+    bool printerDialog(QPrinter& printer, int pageCount) override;
+    bool pageSetupDialog(QPrinter& printer) override;
+    int runDialog(QDialog& dialog) override;
 };
 
 } // namespace hl

@@ -1,5 +1,9 @@
 #include "tests/support/ScriptedPrompts.h"
 
+#include <QDialog>
+#include <QPageLayout>
+#include <QPrinter>
+
 namespace hl::test {
 
 QVariant ScriptedPrompts::take() {
@@ -48,6 +52,41 @@ std::optional<QColor> ScriptedPrompts::color(const QColor& initial) {
     if (value.isNull())
         return std::nullopt;
     return value.value<QColor>();
+}
+
+QString ScriptedPrompts::saveFileName(const QString& title, const QString& filter,
+                                      const QString& suggested) {
+    shown.push_back({QStringLiteral("saveFile"),
+                     title + QLatin1Char('|') + filter + QLatin1Char('|') + suggested});
+    return take().toString();
+}
+
+bool ScriptedPrompts::printerDialog(QPrinter& printer, int pageCount) {
+    shown.push_back({QStringLiteral("printer"), QString::number(pageCount)});
+    const QVariant value = take();
+    if (value.typeId() != QMetaType::QString)
+        return value.toBool();
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(value.toString());
+    return true;
+}
+
+bool ScriptedPrompts::pageSetupDialog(QPrinter& printer) {
+    shown.push_back({QStringLiteral("pageSetup"), QString()});
+    const QVariant value = take();
+    if (value.metaType() != QMetaType::fromType<QPageLayout>())
+        return false;
+    printer.setPageLayout(value.value<QPageLayout>());
+    return true;
+}
+
+int ScriptedPrompts::runDialog(QDialog& dialog) {
+    shown.push_back({QStringLiteral("dialog"), dialog.windowTitle()});
+    if (dialogs_.empty())
+        return QDialog::Rejected;
+    const auto script = std::move(dialogs_.front());
+    dialogs_.pop_front();
+    return script(dialog);
 }
 
 QStringList ScriptedPrompts::texts() const {

@@ -5,6 +5,7 @@
 #include <QStringList>
 #include <QVariant>
 #include <deque>
+#include <functional>
 
 namespace hl::test {
 
@@ -13,7 +14,9 @@ namespace hl::test {
 class ScriptedPrompts final : public Prompts {
 public:
     struct Shown {
-        QString kind; // "message", "error", "question", "confirm", "input", "openFile", "color"
+        // "message", "error", "question", "confirm", "input", "openFile", "color", "saveFile",
+        // "printer", "pageSetup", "dialog"
+        QString kind;
         QString text;
     };
 
@@ -25,11 +28,20 @@ public:
                                  const QString& initial) override;
     QString openFileName(const QString& title, const QString& filter) override;
     std::optional<QColor> color(const QColor& initial) override;
+    QString saveFileName(const QString& title, const QString& filter,
+                         const QString& suggested) override;
+    bool printerDialog(QPrinter& printer, int pageCount) override;
+    bool pageSetupDialog(QPrinter& printer) override;
+    int runDialog(QDialog& dialog) override;
 
     // Answers, taken in order by the prompts that ask: bool for question and confirm, a
-    // QString (or a null QVariant for Cancel) for input and open-file, a QColor (or a null
-    // QVariant for Cancel) for the colour dialog.
+    // QString (or a null QVariant for Cancel) for input, open-file and save-file, a QColor (or a
+    // null QVariant for Cancel) for the colour dialog. The printer dialog takes a file path
+    // (print to that PDF file) or false; page setup a QPageLayout or false.
     void answer(const QVariant& value) { answers_.push_back(value); }
+    // What the user does in the next dialog of the program's own; it returns the dialog's
+    // result. A dialog with nothing scripted is closed at once.
+    void inDialog(std::function<int(QDialog&)> script) { dialogs_.push_back(std::move(script)); }
 
     std::vector<Shown> shown;
     QStringList texts() const;
@@ -38,6 +50,7 @@ public:
 private:
     QVariant take();
     std::deque<QVariant> answers_;
+    std::deque<std::function<int(QDialog&)>> dialogs_;
 };
 
 // Installs scripted prompts for the life of the object and restores the previous ones.
