@@ -1,4 +1,5 @@
 #include "app/Unit1.h"
+#include "platform/QtPrompts.h"
 
 #include <QApplication>
 
@@ -7,6 +8,7 @@ int main(int argc, char** argv) {
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Hearthledger"));
+    hl::Prompts::install(std::make_unique<hl::QtPrompts>());
 
     hl::TfrmMain frmMain;
     if (!frmMain.FormCreate())
