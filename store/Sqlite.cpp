@@ -32,8 +32,7 @@ bool Statement::step() {
     return false;
 }
 
-Blob::Blob(sqlite3* db, const QString& table, const QString& column, qint64 rowId,
-           OpenMode mode)
+Blob::Blob(sqlite3* db, const QString& table, const QString& column, qint64 rowId, OpenMode mode)
     : db_(db) {
     const QByteArray t = table.toUtf8();
     const QByteArray c = column.toUtf8();
@@ -59,8 +58,7 @@ qint64 Blob::readData(char* data, qint64 maxSize) {
     const qint64 n = std::min(maxSize, size() - pos());
     if (n <= 0)
         return 0;
-    if (sqlite3_blob_read(blob_, data, static_cast<int>(n), static_cast<int>(pos())) !=
-        SQLITE_OK) {
+    if (sqlite3_blob_read(blob_, data, static_cast<int>(n), static_cast<int>(pos())) != SQLITE_OK) {
         setErrorString(QString::fromUtf8(sqlite3_errmsg(db_)));
         return -1;
     }
