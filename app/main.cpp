@@ -1,4 +1,5 @@
 #include "app/Unit1.h"
+#include "platform/QtPrompts.h"
 #include "platform/TerminationSignals.h"
 
 #include <QApplication>
@@ -8,6 +9,7 @@ int main(int argc, char** argv) {
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Hearthledger"));
+    hl::Prompts::install(std::make_unique<hl::QtPrompts>());
     // The main window ends the program (runEnded); a message box closing while the main window
     // is hidden must not.
     QApplication::setQuitOnLastWindowClosed(false);

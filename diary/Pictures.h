@@ -1,5 +1,7 @@
 #pragma once
 
+#include "diary/Metafiles.h"
+
 #include <QByteArray>
 #include <QImage>
 #include <QSize>
@@ -10,16 +12,12 @@ class QTextImageFormat;
 
 namespace hl {
 
-enum class PictureKind { None, Png, Jpeg, Bmp, Wmf, Emf };
-
 // The bytes of a picture as it came, and the image shown for it.
 struct Picture {
     PictureKind kind = PictureKind::None;
     QByteArray data; // the original file bytes; a bitmap carries its file header
     QImage image;    // decoded on demand for bitmaps; the rendering of a metafile
 };
-
-PictureKind pictureKindOf(const QByteArray& data);
 
 // Registers a picture with the document and answers the image name to put in a
 // QTextImageFormat. Bitmaps are stored as their bytes and decoded when drawn; metafiles are
@@ -31,9 +29,5 @@ QString addPicture(QTextDocument& document, const QImage& image);
 
 // The picture an image format refers to; kind None when the document holds nothing for it.
 Picture pictureOf(const QTextDocument& document, const QString& name);
-
-// Draws a Windows metafile or enhanced metafile into an image of the given size (the
-// metafile's own size where the size is empty). A null image when it cannot be drawn.
-QImage renderMetafile(PictureKind kind, const QByteArray& data, QSize size);
 
 } // namespace hl

@@ -44,7 +44,8 @@ public:
     // Runs one of the program's own modal dialogs (the report preview); returns its result.
     virtual int runDialog(QDialog& dialog) = 0;
 
-    // The prompts the program uses now. Qt dialogs unless a test installed others.
+    // The prompts the program uses now: the Qt dialogs the program installs at start, or a
+    // test's. Before any are installed, messages are logged and questions answered No.
     static Prompts& current();
     // Installs the prompts to use from now on and returns the ones that were in use.
     static std::unique_ptr<Prompts> install(std::unique_ptr<Prompts> prompts);

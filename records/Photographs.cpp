@@ -1,13 +1,12 @@
 #include "records/Photographs.h"
 
-#include "records/Metafiles.h"
+#include "diary/Metafiles.h"
 #include "store/DataError.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QPainter>
-#include <QSvgRenderer>
 
 namespace hl::records {
 
@@ -81,17 +80,12 @@ QImage readMetafile(const QString& path, Kind kind) {
             QStringLiteral("Cannot open file \"%1\". %2").arg(path, file.errorString()));
     if (file.size() > kMaxPictureBytes)
         throw DataError(QStringLiteral("The metafile is too large to load."));
-    const QByteArray bytes = file.readAll();
-    QSvgRenderer renderer(kind == Kind::Wmf ? wmfToSvg(bytes) : emfToSvg(bytes));
-    const QSize size = renderer.defaultSize();
-    if (!renderer.isValid() || size.isEmpty())
-        throw DataError(QStringLiteral("The metafile has no picture to draw."));
-    refuseTooLarge(size);
-    QImage picture(size, QImage::Format_RGB32);
-    picture.fill(Qt::white);
-    QPainter painter(&picture);
-    renderer.render(&painter, QRectF(QPointF(0, 0), QSizeF(size)));
-    return picture;
+    QString fault;
+    const QImage picture = renderMetafile(kind == Kind::Wmf ? PictureKind::Wmf : PictureKind::Emf,
+                                          file.readAll(), QSize(), &fault);
+    if (picture.isNull())
+        throw DataError(fault);
+    return onWhite(picture);
 }
 
 [[noreturn]] void refuseExtension(const QString& path) {

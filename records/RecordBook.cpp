@@ -19,7 +19,8 @@ RecordBook::RecordBook(records::Book book, QWidget* content, QWidget* bottomBar,
     , context_(std::move(context)) {
     // Documents are no record book; only the three below build here.
     const records::RecordPage page =
-        book == records::Book::People ? records::buildPeoplePage(content, bottomBar, context_.source)
+        book == records::Book::People
+            ? records::buildPeoplePage(content, bottomBar, context_.source)
         : book == records::Book::Household
             ? records::buildHouseholdPage(content, bottomBar, context_.source)
             : records::buildPrivacyPage(content, bottomBar, context_.source, passwordButton);

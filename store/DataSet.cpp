@@ -4,7 +4,10 @@
 #include "store/DataError.h"
 #include "store/Database.h"
 #include "store/FieldValue.h"
+#include "store/Sqlite.h"
+#include "store/StreamCopy.h"
 
+#include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -17,36 +20,11 @@ namespace hl {
 
 namespace {
 
-// Large values move between file and database in pieces of this size, so memory stays flat.
-constexpr qint64 kChunk = 1 << 20;
-
-// A prepared statement that is finalized however the scope ends.
-class Statement {
+// A prepared statement on the data set's connection.
+class Statement : public sqlite::Statement {
 public:
     Statement(const Database& db, const QString& sql)
-        : db_(db) {
-        const QByteArray text = sql.toUtf8();
-        if (sqlite3_prepare_v2(db.handle(), text.constData(), static_cast<int>(text.size()), &stmt_,
-                               nullptr) != SQLITE_OK)
-            db.fail();
-    }
-    ~Statement() { sqlite3_finalize(stmt_); }
-    Statement(const Statement&) = delete;
-    Statement& operator=(const Statement&) = delete;
-
-    sqlite3_stmt* get() const { return stmt_; }
-    bool step() {
-        const int rc = sqlite3_step(stmt_);
-        if (rc == SQLITE_ROW)
-            return true;
-        if (rc != SQLITE_DONE)
-            db_.fail();
-        return false;
-    }
-
-private:
-    const Database& db_;
-    sqlite3_stmt* stmt_ = nullptr;
+        : sqlite::Statement(db.handle(), sql.toUtf8()) {}
 };
 
 class Transaction {
@@ -67,27 +45,6 @@ public:
 private:
     const Database& db_;
     bool done_ = false;
-};
-
-// A blob handle that is closed however the scope ends.
-class BlobHandle {
-public:
-    BlobHandle(const Database& db, const QString& table, const QString& column, qint64 rowId,
-               bool writable) {
-        const QByteArray t = table.toUtf8();
-        const QByteArray c = column.toUtf8();
-        if (sqlite3_blob_open(db.handle(), "main", t.constData(), c.constData(), rowId,
-                              writable ? 1 : 0, &blob_) != SQLITE_OK)
-            db.fail();
-    }
-    ~BlobHandle() { sqlite3_blob_close(blob_); }
-    BlobHandle(const BlobHandle&) = delete;
-    BlobHandle& operator=(const BlobHandle&) = delete;
-    sqlite3_blob* get() const { return blob_; }
-    qint64 size() const { return sqlite3_blob_bytes(blob_); }
-
-private:
-    sqlite3_blob* blob_ = nullptr;
 };
 
 QVariant readColumn(sqlite3_stmt* stmt, int column, FieldKind kind) {
@@ -251,30 +208,31 @@ QByteArray Field::readBlob() const {
     return dataSet_->readStoredBlob(row.rowId, index_);
 }
 
-void Field::saveToFile(const QString& path) const {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        throw FileError(path, file.errorString());
+void Field::saveTo(QIODevice& out) const {
     const auto& source = dataSet_->isEditing() ? dataSet_->blobs_[index_] : DataSet::BlobSource{};
     if (source.kind == DataSet::BlobSource::Kind::None) {
         const auto& row = dataSet_->currentRow();
         if (row.rowId != 0 && blobSize() > 0)
-            dataSet_->streamStoredBlob(row.rowId, index_, file);
+            dataSet_->streamStoredBlob(row.rowId, index_, out);
     } else if (source.kind == DataSet::BlobSource::Kind::File) {
         // A file chosen but not yet posted streams straight across, as a stored value does.
         QFile in(source.path);
         if (!in.open(QIODevice::ReadOnly))
             throw FileError(source.path, in.errorString());
-        QByteArray chunk(kChunk, Qt::Uninitialized);
-        for (qint64 got = 0; (got = in.read(chunk.data(), kChunk)) != 0;) {
-            if (got < 0)
-                throw FileError(source.path, in.errorString());
-            if (file.write(chunk.constData(), got) != got)
-                throw FileError(path, file.errorString());
-        }
-    } else if (file.write(source.bytes) != source.bytes.size()) {
-        throw FileError(path, file.errorString());
+        copyStream(in, out, in.size());
+    } else {
+        QBuffer in;
+        in.setData(source.bytes);
+        in.open(QIODevice::ReadOnly);
+        copyStream(in, out, in.size());
     }
+}
+
+void Field::saveToFile(const QString& path) const {
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        throw FileError(path, file.errorString());
+    saveTo(file);
     if (!file.commit())
         throw FileError(path, file.errorString());
 }
@@ -762,60 +720,31 @@ void DataSet::writeRecord(const std::vector<QVariant>& storage) {
 }
 
 void DataSet::writeBlob(qint64 rowId, int field, const BlobSource& source) {
-    BlobHandle blob(*db_, table_, fields_[field]->name(), rowId, true);
+    sqlite::Blob blob(db_->handle(), table_, fields_[field]->name(), rowId, QIODevice::WriteOnly);
     if (source.kind == BlobSource::Kind::Bytes) {
-        if (sqlite3_blob_write(blob.get(), source.bytes.constData(),
-                               static_cast<int>(source.bytes.size()), 0) != SQLITE_OK)
-            db_->fail();
+        if (blob.write(source.bytes) != source.bytes.size())
+            throw DataError(blob.errorString());
         return;
     }
     QFile file(source.path);
     if (!file.open(QIODevice::ReadOnly))
         throw FileError(source.path, file.errorString());
-    QByteArray chunk(kChunk, Qt::Uninitialized);
-    qint64 done = 0;
-    reportProgress(0, source.size);
-    while (done < source.size) {
-        const qint64 want = std::min(kChunk, source.size - done);
-        const qint64 got = file.read(chunk.data(), want);
-        if (got <= 0)
-            throw FileError(source.path,
-                            got < 0 ? file.errorString()
-                                    : QStringLiteral("The file became shorter while it was read."));
-        if (sqlite3_blob_write(blob.get(), chunk.constData(), static_cast<int>(got),
-                               static_cast<int>(done)) != SQLITE_OK)
-            db_->fail();
-        done += got;
-        reportProgress(done, source.size);
-    }
+    copyStream(file, blob, source.size,
+               [this](qint64 done, qint64 total) { reportProgress(done, total); });
 }
 
 QByteArray DataSet::readStoredBlob(qint64 rowId, int field) const {
-    BlobHandle blob(*db_, table_, fields_[field]->name(), rowId, false);
+    sqlite::Blob blob(db_->handle(), table_, fields_[field]->name(), rowId, QIODevice::ReadOnly);
     QByteArray bytes(blob.size(), Qt::Uninitialized);
-    if (!bytes.isEmpty() &&
-        sqlite3_blob_read(blob.get(), bytes.data(), static_cast<int>(bytes.size()), 0) != SQLITE_OK)
-        db_->fail();
+    if (!bytes.isEmpty() && blob.read(bytes.data(), bytes.size()) != bytes.size())
+        throw DataError(blob.errorString());
     return bytes;
 }
 
 void DataSet::streamStoredBlob(qint64 rowId, int field, QIODevice& out) const {
-    BlobHandle blob(*db_, table_, fields_[field]->name(), rowId, false);
-    const qint64 size = blob.size();
-    QByteArray chunk(kChunk, Qt::Uninitialized);
-    reportProgress(0, size);
-    for (qint64 done = 0; done < size;) {
-        const qint64 n = std::min(kChunk, size - done);
-        if (sqlite3_blob_read(blob.get(), chunk.data(), static_cast<int>(n),
-                              static_cast<int>(done)) != SQLITE_OK)
-            db_->fail();
-        if (out.write(chunk.constData(), n) != n) {
-            const auto* file = qobject_cast<QFileDevice*>(&out);
-            throw FileError(file ? file->fileName() : QString(), out.errorString());
-        }
-        done += n;
-        reportProgress(done, size);
-    }
+    sqlite::Blob blob(db_->handle(), table_, fields_[field]->name(), rowId, QIODevice::ReadOnly);
+    copyStream(blob, out, blob.size(),
+               [this](qint64 done, qint64 total) { reportProgress(done, total); });
 }
 
 void DataSet::cancel() {

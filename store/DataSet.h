@@ -11,6 +11,8 @@
 #include <memory>
 #include <vector>
 
+class QIODevice;
+
 namespace hl {
 
 class Database;
@@ -51,7 +53,11 @@ public:
     qint64 blobSize() const;
     // The whole value in memory; for pictures and other small values.
     QByteArray readBlob() const;
-    // Streams the value into a file; throws FileError when the file cannot be written.
+    // Streams the value into a device; throws DataError (FileError for a file) when the
+    // device fails, with what it received until then left there.
+    void saveTo(QIODevice& out) const;
+    // Streams the value into a file, which is replaced only when the whole value is written;
+    // throws FileError when the file cannot be written.
     void saveToFile(const QString& path) const;
     // Replaces the value with these bytes when the record is posted.
     void loadFromBytes(const QByteArray& bytes);

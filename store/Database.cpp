@@ -1,6 +1,7 @@
 #include "store/Database.h"
 
 #include "store/DataError.h"
+#include "store/Sqlite.h"
 
 #include <QFileInfo>
 
@@ -84,7 +85,7 @@ std::unique_ptr<Database> Database::open(const QString& path, const QByteArray& 
 }
 
 void Database::fail() const {
-    throw DataError(QString::fromUtf8(sqlite3_errmsg(db_)));
+    sqlite::fail(db_);
 }
 
 void Database::exec(const char* sql) const {
@@ -102,24 +103,16 @@ qint64 Database::maxValueLength() const {
 }
 
 int Database::userVersion() const {
-    sqlite3_stmt* stmt = nullptr;
-    int version = 0;
-    if (sqlite3_prepare_v2(db_, "PRAGMA user_version", -1, &stmt, nullptr) == SQLITE_OK &&
-        sqlite3_step(stmt) == SQLITE_ROW)
-        version = sqlite3_column_int(stmt, 0);
-    sqlite3_finalize(stmt);
-    return version;
+    sqlite::Statement statement(db_, "PRAGMA user_version");
+    return statement.step() ? sqlite3_column_int(statement.get(), 0) : 0;
 }
 
 QString Database::cipherVersion() const {
-    sqlite3_stmt* stmt = nullptr;
-    QString version;
-    if (sqlite3_prepare_v2(db_, "PRAGMA cipher_version", -1, &stmt, nullptr) == SQLITE_OK &&
-        sqlite3_step(stmt) == SQLITE_ROW) {
-        version = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)));
-    }
-    sqlite3_finalize(stmt);
-    return version;
+    // A library without encryption knows no such setting and answers no row.
+    sqlite::Statement statement(db_, "PRAGMA cipher_version");
+    return statement.step() ? QString::fromUtf8(reinterpret_cast<const char*>(
+                                  sqlite3_column_text(statement.get(), 0)))
+                            : QString();
 }
 
 } // namespace hl

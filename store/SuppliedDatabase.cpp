@@ -4,6 +4,7 @@
 #include "store/Database.h"
 #include "store/FieldValue.h"
 #include "store/Schema.h"
+#include "store/Sqlite.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -40,24 +41,19 @@ public:
             fail();
     }
     ~Connection() { sqlite3_close(db_); }
-    [[noreturn]] void fail() const { throw DataError(QString::fromUtf8(sqlite3_errmsg(db_))); }
+    [[noreturn]] void fail() const { sqlite::fail(db_); }
     void exec(const QString& sql) const {
         if (sqlite3_exec(db_, sql.toUtf8().constData(), nullptr, nullptr, nullptr) != SQLITE_OK)
             fail();
     }
     void insert(const QString& sql, const QStringList& values) const {
-        sqlite3_stmt* stmt = nullptr;
-        if (sqlite3_prepare_v2(db_, sql.toUtf8().constData(), -1, &stmt, nullptr) != SQLITE_OK)
-            fail();
+        sqlite::Statement statement(db_, sql.toUtf8());
         for (int i = 0; i < values.size(); ++i) {
             const QByteArray text = values[i].toUtf8();
-            sqlite3_bind_text(stmt, i + 1, text.constData(), static_cast<int>(text.size()),
-                              SQLITE_TRANSIENT);
+            sqlite3_bind_text(statement.get(), i + 1, text.constData(),
+                              static_cast<int>(text.size()), SQLITE_TRANSIENT);
         }
-        const int rc = sqlite3_step(stmt);
-        sqlite3_finalize(stmt);
-        if (rc != SQLITE_DONE)
-            fail();
+        statement.step();
     }
     sqlite3* handle() const { return db_; }
 

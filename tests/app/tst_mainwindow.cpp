@@ -10,8 +10,7 @@
 #include "store/Database.h"
 #include "store/ErrMsg.h"
 #include "store/PasswordHash.h"
-#include "tests/support/ScriptedPrompts.h"
-#include "tests/support/TestHome.h"
+#include "tests/support/MainWindowFixture.h"
 #include "websearch/GoogleSearchPage.h"
 #include "websearch/SearchAddress.h"
 
@@ -30,8 +29,7 @@
 #include <QtTest>
 
 using namespace hl;
-using hl::test::ScopedPrompts;
-using hl::test::TestHome;
+using hl::test::MainWindowFixture;
 using Button = navigator::Button;
 
 namespace {
@@ -68,7 +66,6 @@ void addPerson(DataSet& people, const QString& first) {
 class TestMainWindow : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase();
     void init();
     void cleanup();
 
@@ -116,35 +113,19 @@ private slots:
     void quittingPostsEdits();
 
 private:
-    std::unique_ptr<TestHome> home_;
-    std::unique_ptr<ScopedPrompts> prompts_;
-    std::unique_ptr<TfrmMain> w_;
-    QTemporaryDir runtime_;
+    MainWindowFixture f_;
 };
 
-void TestMainWindow::initTestCase() {
-    // Locks and the animation copy stay private to this test.
-    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime_.path()));
-}
-
 void TestMainWindow::init() {
-    home_ = std::make_unique<TestHome>();
-    prompts_ = std::make_unique<ScopedPrompts>();
-    w_ = std::make_unique<TfrmMain>();
-    w_->connectionTest = [] { return false; };
-    QVERIFY(w_->FormCreate());
-    w_->show();
-    w_->FormActivate();
+    f_.start();
 }
 
 void TestMainWindow::cleanup() {
-    w_.reset();
-    prompts_.reset();
-    home_.reset();
+    f_.stop();
 }
 
 void TestMainWindow::startsOnPeopleWithEverythingOpen() {
-    TfrmMain& w = *w_;
+    TfrmMain& w = *f_.window;
     QCOMPARE(w.windowTitle(), QStringLiteral("Hearthledger 2.5"));
     QCOMPARE(w.clientArea->size(), QSize(784, 572));
     QCOMPARE(w.clientArea->pos(), QPoint(0, kCaptionHeight));
@@ -207,7 +188,7 @@ void TestMainWindow::tabSequences() {
     QFETCH(bool, calendarButton);
     QFETCH(bool, passwordBox);
     QFETCH(bool, pageHidden);
-    TfrmMain& w = *w_;
+    TfrmMain& w = *f_.window;
     for (int tab : tabs)
         pick(w, tab);
     for (ToolBarBox* bar :
@@ -224,12 +205,12 @@ void TestMainWindow::tabSequences() {
 }
 
 void TestMainWindow::googleSearchOffline() {
-    TfrmMain& w = *w_;
+    TfrmMain& w = *f_.window;
     addPerson(*w.ADOTable2, QStringLiteral("Ann"));
     QCOMPARE(w.Edit1->text(), QStringLiteral("0"));
     pick(w, 5);
     QCOMPARE(
-        (*prompts_)->texts(QStringLiteral("message")),
+        (*f_.prompts)->texts(QStringLiteral("message")),
         QStringList{QStringLiteral("There is no internet connection for this option to work!")});
     QCOMPARE(w.PageControl1->currentIndex(), 0);
     // Returning to People is the program's change: the table is not read again.
@@ -239,11 +220,11 @@ void TestMainWindow::googleSearchOffline() {
     w.connectionTest = [] { return true; };
     pick(w, 5);
     QCOMPARE(w.PageControl1->currentIndex(), 5);
-    QCOMPARE((*prompts_)->shown.size(), size_t(1));
+    QCOMPARE((*f_.prompts)->shown.size(), size_t(1));
 }
 
 void TestMainWindow::googleSearchOnline() {
-    TfrmMain& w = *w_;
+    TfrmMain& w = *f_.window;
     QList<QUrl> visits;
     int made = 0;
     w.googleSearchPage->makeBrowser = [&](QWidget* parent, QString*) {
@@ -263,7 +244,7 @@ void TestMainWindow::googleSearchOnline() {
     QCOMPARE(made, 1);
     QCOMPARE(w.googleSearchPage->WB1(), view);
     QCOMPARE(visits, (QList<QUrl>{searchUrl(), searchUrl()}));
-    QVERIFY((*prompts_)->shown.empty());
+    QVERIFY((*f_.prompts)->shown.empty());
 }
 
 void TestMainWindow::frameCloseAsksTheExitQuestion_data() {
@@ -274,7 +255,7 @@ void TestMainWindow::frameCloseAsksTheExitQuestion_data() {
 
 void TestMainWindow::frameCloseAsksTheExitQuestion() {
     QFETCH(QString, how);
-    TfrmMain& w = *w_;
+    TfrmMain& w = *f_.window;
     WindowFrame& frame = *w.windowFrame;
     frame.trayAvailable = [] { return true; };
     const auto close = [&] {
@@ -289,16 +270,16 @@ void TestMainWindow::frameCloseAsksTheExitQuestion() {
         QTest::mouseClick(frame.trayButton, Qt::LeftButton);
     const bool shownBefore = w.isVisible();
 
-    (*prompts_)->answer(false);
+    (*f_.prompts)->answer(false);
     close();
-    QCOMPARE((*prompts_)->texts(QStringLiteral("question")),
+    QCOMPARE((*f_.prompts)->texts(QStringLiteral("question")),
              QStringList{QStringLiteral("Are you sure to Exit Hearthledger?")});
     QCOMPARE(w.isVisible(), shownBefore);
     QVERIFY(w.ADOTable2->isActive());
 
-    (*prompts_)->answer(true);
+    (*f_.prompts)->answer(true);
     close();
-    QCOMPARE((*prompts_)->texts(QStringLiteral("question")).size(), 2);
+    QCOMPARE((*f_.prompts)->texts(QStringLiteral("question")).size(), 2);
     QVERIFY(!w.isVisible());
     QVERIFY(!w.ADOTable2->isActive());
     QVERIFY(!QFile::exists(animationCopyPath()));
@@ -306,7 +287,7 @@ void TestMainWindow::frameCloseAsksTheExitQuestion() {
 }
 
 void TestMainWindow::trayKeepsTabAndEdit() {
-    TfrmMain& w = *w_;
+    TfrmMain& w = *f_.window;
     WindowFrame& frame = *w.windowFrame;
     frame.trayAvailable = [] { return true; };
     pick(w, 2);
@@ -340,7 +321,7 @@ void TestMainWindow::trayKeepsTabAndEdit() {
 }
 
 void TestMainWindow::programInfoReadsNothing() {
-    TfrmMain& w = *w_;
+    TfrmMain& w = *f_.window;
     pick(w, 2);
     const QStringList before{w.Edit1->text(), w.Edit3->text(), w.Edit4->text(), w.Edit5->text(),
                              w.Edit6->text()};
@@ -355,12 +336,12 @@ void TestMainWindow::programInfoReadsNothing() {
 }
 
 void TestMainWindow::documentSearchButton() {
-    TfrmMain& w = *w_;
+    TfrmMain& w = *f_.window;
     pick(w, 1);
-    (*prompts_)->answer(QStringLiteral("no such document"));
+    (*f_.prompts)->answer(QStringLiteral("no such document"));
     w.findChild<QPushButton*>(QStringLiteral("AdvGlowButton2"))->click();
-    QCOMPARE((*prompts_)->texts(QStringLiteral("input")).size(), 1);
-    QCOMPARE((*prompts_)->texts(QStringLiteral("message")).size(), 1);
+    QCOMPARE((*f_.prompts)->texts(QStringLiteral("input")).size(), 1);
+    QCOMPARE((*f_.prompts)->texts(QStringLiteral("message")).size(), 1);
 }
 
 void TestMainWindow::centerInClient_data() {
@@ -376,14 +357,14 @@ void TestMainWindow::centerInClient_data() {
 void TestMainWindow::centerInClient() {
     QFETCH(QSize, box);
     QFETCH(QPoint, place);
-    QWidget widget(w_.get());
+    QWidget widget(f_.window.get());
     widget.resize(box);
-    w_->CenterInClient(&widget, w_.get());
+    f_.window->CenterInClient(&widget, f_.window.get());
     QCOMPARE(widget.pos(), place);
 }
 
 void TestMainWindow::layoutRulesAfterResize() {
-    TfrmMain& w = *w_;
+    TfrmMain& w = *f_.window;
     for (QWidget* moved : std::initializer_list<QWidget*>{w.AdvToolBar1, w.AdvToolBar3,
                                                           w.AdvToolBar5, w.Panel40, w.Edit1})
         moved->move(7, 7);
@@ -408,7 +389,7 @@ void TestMainWindow::layoutRulesAfterResize() {
 }
 
 void TestMainWindow::countBoxes() {
-    TfrmMain& w = *w_;
+    TfrmMain& w = *f_.window;
     QCOMPARE(w.Edit1->text(), QStringLiteral("0"));
     w.DBNavigator1->press(Button::Insert);
     w.ADOTable2->fieldByName(QStringLiteral("First Name")).setAsString(QStringLiteral("Ann"));
@@ -442,7 +423,7 @@ void TestMainWindow::unlock() {
     QFETCH(int, tab);
     QFETCH(QString, entry);
     QFETCH(bool, unlocked);
-    TfrmMain& w = *w_;
+    TfrmMain& w = *f_.window;
     pick(w, tab);
     QWidget* page = w.PageControl1->widget(tab);
     QVERIFY(page->isHidden());
@@ -450,7 +431,7 @@ void TestMainWindow::unlock() {
     QTest::keyClick(w.txtPassword, Qt::Key_Return);
     QCOMPARE(page->isHidden(), !unlocked);
     QCOMPARE(w.Password->isHidden(), unlocked);
-    const QStringList messages = (*prompts_)->texts(QStringLiteral("message"));
+    const QStringList messages = (*f_.prompts)->texts(QStringLiteral("message"));
     QCOMPARE(messages.first(), kInitial);
     QCOMPARE(messages.contains(QStringLiteral("Wrong password .....")), !unlocked);
     if (!unlocked)
@@ -459,7 +440,7 @@ void TestMainWindow::unlock() {
 }
 
 void TestMainWindow::initialPasswordMessageOnlyWhileUnchanged() {
-    TfrmMain& w = *w_;
+    TfrmMain& w = *f_.window;
     pick(w, 3);
     w.btnPasswordClick();
     w.txtChange1->setText(QStringLiteral("Secret"));
@@ -470,10 +451,10 @@ void TestMainWindow::initialPasswordMessageOnlyWhileUnchanged() {
     QVERIFY(!stored.contains(QLatin1String("Secret")));
     QVERIFY(verifyPassword(stored, QStringLiteral("Secret")));
 
-    (*prompts_)->shown.clear();
+    (*f_.prompts)->shown.clear();
     pick(w, 0);
     pick(w, 4);
-    QVERIFY((*prompts_)->shown.empty());
+    QVERIFY((*f_.prompts)->shown.empty());
     w.txtPassword->setText(QStringLiteral("secret"));
     w.OKpasswordClick();
     QVERIFY(w.tsPrivacy->isHidden());
@@ -483,7 +464,7 @@ void TestMainWindow::initialPasswordMessageOnlyWhileUnchanged() {
 }
 
 void TestMainWindow::passwordFromWhateverRowIsFirst() {
-    TfrmMain& w = *w_;
+    TfrmMain& w = *f_.window;
     w.ADOTable3->append();
     w.ADOTable3->fieldByName(QStringLiteral("PageTitle"))
         .setAsString(QStringLiteral("Second page"));
@@ -491,14 +472,14 @@ void TestMainWindow::passwordFromWhateverRowIsFirst() {
     w.ADOTable3->first();
     w.ADOTable3->remove();
     pick(w, 3);
-    QVERIFY(!(*prompts_)->texts().contains(kInitial));
+    QVERIFY(!(*f_.prompts)->texts().contains(kInitial));
     w.txtPassword->clear();
     w.OKpasswordClick();
     QVERIFY(!w.tsDiary->isHidden());
 }
 
 void TestMainWindow::emptyDiaryTable() {
-    TfrmMain& w = *w_;
+    TfrmMain& w = *f_.window;
     w.ADOTable3->first();
     w.ADOTable3->remove();
     pick(w, 3);
@@ -535,21 +516,21 @@ void TestMainWindow::changeBoxChecks() {
     QFETCH(QString, first);
     QFETCH(QString, second);
     QFETCH(QString, message);
-    TfrmMain& w = *w_;
+    TfrmMain& w = *f_.window;
     w.btnPasswordClick();
     QVERIFY(w.ChangePassword->isVisible());
     QCOMPARE(w.ChangePassword->pos(), QPoint(248, 226));
     w.txtChange1->setText(first);
     w.txtChange2->setText(second);
     w.btnChange->click();
-    QCOMPARE((*prompts_)->texts(QStringLiteral("message")), QStringList{message});
+    QCOMPARE((*f_.prompts)->texts(QStringLiteral("message")), QStringList{message});
     QVERIFY(w.ChangePassword->isVisible());
     QVERIFY(verifyPassword(w.ADOTable3->fieldByName(QStringLiteral("Password")).asString(),
                            QStringLiteral("7351928046")));
 }
 
 void TestMainWindow::changeBoxStaysAcrossTabs() {
-    TfrmMain& w = *w_;
+    TfrmMain& w = *f_.window;
     w.ADOTable3->append();
     w.ADOTable3->fieldByName(QStringLiteral("PageTitle")).setAsString(QStringLiteral("Page two"));
     w.ADOTable3->post();
@@ -700,7 +681,7 @@ void TestMainWindow::openFailureToldOncePerCause() {
 }
 
 void TestMainWindow::privacyPadlock() {
-    TfrmMain& w = *w_;
+    TfrmMain& w = *f_.window;
     pick(w, 4);
     w.txtPassword->setText(QStringLiteral("7351928046"));
     w.OKpasswordClick();
@@ -712,10 +693,10 @@ void TestMainWindow::privacyPadlock() {
 }
 
 void TestMainWindow::exitAnsweredNo() {
-    TfrmMain& w = *w_;
-    (*prompts_)->answer(false);
+    TfrmMain& w = *f_.window;
+    (*f_.prompts)->answer(false);
     QVERIFY(!w.close());
-    QCOMPARE((*prompts_)->texts(QStringLiteral("question")),
+    QCOMPARE((*f_.prompts)->texts(QStringLiteral("question")),
              QStringList{QStringLiteral("Are you sure to Exit Hearthledger?")});
     QVERIFY(w.isVisible());
     QVERIFY(w.ADOTable2->isActive());
@@ -723,8 +704,8 @@ void TestMainWindow::exitAnsweredNo() {
 }
 
 void TestMainWindow::exitAnsweredYesPostsAndCleansUp() {
-    TfrmMain& w = *w_;
-    QTemporaryFile temp(home_->path() + QStringLiteral("/Pic.XXXXXX.bmp"));
+    TfrmMain& w = *f_.window;
+    QTemporaryFile temp(f_.home->path() + QStringLiteral("/Pic.XXXXXX.bmp"));
     QVERIFY(temp.open());
     temp.setAutoRemove(false);
     w.TempFileName = temp.fileName();
@@ -732,12 +713,12 @@ void TestMainWindow::exitAnsweredYesPostsAndCleansUp() {
     w.ADOTable3->first();
     w.ADOTable3->fieldByName(QStringLiteral("PageTitle"))
         .setAsString(QStringLiteral("Typed before exit"));
-    (*prompts_)->answer(true);
+    (*f_.prompts)->answer(true);
     QVERIFY(w.close());
     QVERIFY(!w.ADOTable2->isActive());
     QVERIFY(!QFile::exists(animationCopyPath()));
     QVERIFY(!QFile::exists(temp.fileName()));
-    const auto db = home_->open();
+    const auto db = f_.home->open();
     DataSet diary(db.get(), QStringLiteral("Diary"));
     diary.open();
     QCOMPARE(diary.fieldByName(QStringLiteral("PageTitle")).asString(),
@@ -745,20 +726,20 @@ void TestMainWindow::exitAnsweredYesPostsAndCleansUp() {
 }
 
 void TestMainWindow::exitStaysOpenWhenAnEditCannotBeSaved() {
-    TfrmMain& w = *w_;
+    TfrmMain& w = *f_.window;
     addPerson(*w.ADOTable2, QStringLiteral("Ann"));
     w.ADOTable2->fieldByName(QStringLiteral("Title")).setAsString(QStringLiteral("Professor"));
-    (*prompts_)->answer(true);
+    (*f_.prompts)->answer(true);
     QVERIFY(!w.close());
-    QCOMPARE((*prompts_)->texts(QStringLiteral("error")).size(), 1);
-    QVERIFY((*prompts_)->texts(QStringLiteral("error")).first().contains(QLatin1String("Title")));
+    QCOMPARE((*f_.prompts)->texts(QStringLiteral("error")).size(), 1);
+    QVERIFY((*f_.prompts)->texts(QStringLiteral("error")).first().contains(QLatin1String("Title")));
     QVERIFY(w.isVisible());
     QCOMPARE(w.ADOTable2->state(), DataSet::State::Edit);
     QVERIFY(QFile::exists(animationCopyPath()));
 }
 
 void TestMainWindow::hotKeysStartWithoutMainIni() {
-    TfrmMain& w = *w_;
+    TfrmMain& w = *f_.window;
     const hotkeys::HotKeyPage& page = *w.hotKeyPage;
     QCOMPARE(int(page.HotKey1->hotKey()), 16467);
     QCOMPARE(int(page.HotKey2->hotKey()), 49231);
@@ -766,18 +747,18 @@ void TestMainWindow::hotKeysStartWithoutMainIni() {
     QCOMPARE(page.edHotKey3->text(), QStringLiteral("49224"));
     QCOMPARE(page.DatePicker1->date(), QDate::currentDate());
     QVERIFY(!page.gbKeys->isVisible());
-    QVERIFY(!QFile::exists(QDir(home_->path()).filePath(QStringLiteral("Main.ini"))));
+    QVERIFY(!QFile::exists(QDir(f_.home->path()).filePath(QStringLiteral("Main.ini"))));
 
     // Closing withdraws the keys, and destroying the window again finds nothing to withdraw.
-    (*prompts_)->answer(true);
+    (*f_.prompts)->answer(true);
     QVERIFY(w.close());
     const quint32 id = page.hotKeySlots().slot(2).HotKeyId;
     QCOMPARE(page.hotKeySlots().atoms().references(quint16(id)), 0);
-    QVERIFY(!QFile::exists(QDir(home_->path()).filePath(QStringLiteral("Main.ini"))));
+    QVERIFY(!QFile::exists(QDir(f_.home->path()).filePath(QStringLiteral("Main.ini"))));
 }
 
 void TestMainWindow::printMenuOpensHotKeySetup() {
-    TfrmMain& w = *w_;
+    TfrmMain& w = *f_.window;
     auto* printBtn = w.AdvToolBar1->findChild<QToolButton*>(QStringLiteral("PrintBtn"));
     QCOMPARE(printBtn->menu(), w.pmPrint);
     QStringList items;
@@ -793,7 +774,7 @@ void TestMainWindow::printMenuOpensHotKeySetup() {
     QCOMPARE(group->geometry(), QRect(248, 134, 289, 304));
     QTest::keyClick(w.hotKeyPage->HotKey3, Qt::Key_J, Qt::ControlModifier | Qt::AltModifier);
     QTest::mouseClick(w.hotKeyPage->Changes3, Qt::LeftButton);
-    QFile ini(QDir(home_->path()).filePath(QStringLiteral("Main.ini")));
+    QFile ini(QDir(f_.home->path()).filePath(QStringLiteral("Main.ini")));
     QVERIFY(ini.open(QIODevice::ReadOnly));
     QCOMPARE(ini.readAll(), QByteArray("[HotKeys]\nKey3=49226\n"));
     w.PanelHotKeysClose();
@@ -801,7 +782,7 @@ void TestMainWindow::printMenuOpensHotKeySetup() {
 }
 
 void TestMainWindow::hotKeysHideAndBringBackUnchanged() {
-    TfrmMain& w = *w_;
+    TfrmMain& w = *f_.window;
     pick(w, TfrmMain::Household);
     w.ADOTable1->append();
     w.ADOTable1->fieldByName(QStringLiteral("Item Name")).setAsString(QStringLiteral("Clock"));
@@ -817,18 +798,18 @@ void TestMainWindow::hotKeysHideAndBringBackUnchanged() {
 }
 
 void TestMainWindow::hotKeyEntryNotANumberSkipsTheRestOfStartUp() {
-    w_.reset();
+    f_.window.reset();
     QFile::remove(animationCopyPath());
     const QByteArray stored = "[HotKeys]\r\nKey1=16465\r\nKey2=\r\n";
-    QFile ini(QDir(home_->path()).filePath(QStringLiteral("Main.ini")));
+    QFile ini(QDir(f_.home->path()).filePath(QStringLiteral("Main.ini")));
     QVERIFY(ini.open(QIODevice::WriteOnly));
     ini.write(stored);
     ini.close();
-    (*prompts_)->shown.clear();
+    (*f_.prompts)->shown.clear();
 
     TfrmMain w;
     QVERIFY(w.FormCreate());
-    QCOMPARE((*prompts_)->texts(QStringLiteral("error")),
+    QCOMPARE((*f_.prompts)->texts(QStringLiteral("error")),
              QStringList{QStringLiteral("'' is not a valid integer value")});
     QVERIFY(!QFile::exists(animationCopyPath()));
     QVERIFY(w.hotKeyPage->DatePicker1->date() != QDate::currentDate());
@@ -841,15 +822,15 @@ void TestMainWindow::hotKeyEntryNotANumberSkipsTheRestOfStartUp() {
 }
 
 void TestMainWindow::bannerFailureStillOpens() {
-    w_.reset();
+    f_.window.reset();
     QFile::remove(animationCopyPath());
     QVERIFY(QDir().mkpath(animationCopyPath() + QStringLiteral("/blocked")));
-    (*prompts_)->shown.clear();
+    (*f_.prompts)->shown.clear();
     TfrmMain w;
     QVERIFY(w.FormCreate());
     QDir(animationCopyPath()).removeRecursively();
-    QCOMPARE((*prompts_)->texts(QStringLiteral("error")).size(), 1);
-    QVERIFY((*prompts_)->texts(QStringLiteral("error")).first().contains(animationCopyPath()));
+    QCOMPARE((*f_.prompts)->texts(QStringLiteral("error")).size(), 1);
+    QVERIFY((*f_.prompts)->texts(QStringLiteral("error")).first().contains(animationCopyPath()));
     w.show();
     w.FormActivate();
     QVERIFY(w.ADOTable2->isActive());
@@ -860,18 +841,19 @@ void TestMainWindow::bannerFailureStillOpens() {
 
 void TestMainWindow::secondInstance() {
     // The window of init() holds the lock, as a first instance would.
-    (*prompts_)->shown.clear();
+    (*f_.prompts)->shown.clear();
     TfrmMain second;
     QVERIFY(!second.FormCreate());
-    QCOMPARE((*prompts_)->texts(), QStringList{QStringLiteral("This program is already running.")});
+    QCOMPARE((*f_.prompts)->texts(),
+             QStringList{QStringLiteral("This program is already running.")});
     QVERIFY(!second.ADOConnection1);
-    QVERIFY(w_->ADOTable2->isActive());
+    QVERIFY(f_.window->ADOTable2->isActive());
 }
 
 void TestMainWindow::missingDatabase() {
-    w_.reset();
-    QFile::remove(home_->databasePath());
-    (*prompts_)->shown.clear();
+    f_.window.reset();
+    QFile::remove(f_.home->databasePath());
+    (*f_.prompts)->shown.clear();
     QString helpCaption;
     QStringList helpLines;
     QTimer::singleShot(0, this, [&] {
@@ -883,12 +865,12 @@ void TestMainWindow::missingDatabase() {
     });
     TfrmMain w;
     QVERIFY(!w.FormCreate());
-    QCOMPARE((*prompts_)->texts().size(), 1);
-    QVERIFY((*prompts_)->texts().first().contains(QLatin1String("Could not find file")));
+    QCOMPARE((*f_.prompts)->texts().size(), 1);
+    QVERIFY((*f_.prompts)->texts().first().contains(QLatin1String("Could not find file")));
     QCOMPARE(helpCaption, QStringLiteral("Error Message"));
     QCOMPARE(helpLines.size(), 21);
     QCOMPARE(helpLines.at(4), QStringLiteral("     need permission to view its data.\""));
-    QVERIFY(!QFile::exists(home_->databasePath()));
+    QVERIFY(!QFile::exists(f_.home->databasePath()));
 }
 
 // However the application's event loop ends (not through the close button), an edit not yet

@@ -5,8 +5,7 @@
 #include "documents/DocumentPage.h"
 #include "store/DataSet.h"
 #include "store/Database.h"
-#include "tests/support/ScriptedPrompts.h"
-#include "tests/support/TestHome.h"
+#include "tests/support/MainWindowFixture.h"
 
 #include <QDesktopServices>
 #include <QDir>
@@ -21,8 +20,7 @@
 #include <QtTest>
 
 using namespace hl;
-using hl::test::ScopedPrompts;
-using hl::test::TestHome;
+using hl::test::MainWindowFixture;
 using Button = navigator::Button;
 
 namespace {
@@ -64,7 +62,6 @@ public slots:
     void openUrl(const QUrl& url) { opened_.append(url); }
 
 private slots:
-    void initTestCase();
     void init();
     void cleanup();
 
@@ -92,8 +89,8 @@ private slots:
     void windowRepaintsWhileStreaming();
 
 private:
-    TfrmMain& w() { return *w_; }
-    DocumentPage& page() { return *w_->documentPage; }
+    TfrmMain& w() { return *f_.window; }
+    DocumentPage& page() { return *f_.window->documentPage; }
     void startWindow();
     void clickFolder(const QString& text);
     void clickCell(int row, int column);
@@ -103,42 +100,28 @@ private:
     void addDocument(const QString& table, const QString& name, const QString& type,
                      const QByteArray& bytes);
 
-    std::unique_ptr<TestHome> home_;
-    std::unique_ptr<ScopedPrompts> prompts_;
-    std::unique_ptr<TfrmMain> w_;
-    QTemporaryDir runtime_;
+    MainWindowFixture f_;
     std::unique_ptr<QTemporaryDir> sources_;
     QList<QUrl> opened_;
 };
 
-void TestDocumentPage::initTestCase() {
-    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime_.path()));
-}
-
 void TestDocumentPage::init() {
-    home_ = std::make_unique<TestHome>();
-    prompts_ = std::make_unique<ScopedPrompts>();
     sources_ = std::make_unique<QTemporaryDir>();
     opened_.clear();
     QDesktopServices::setUrlHandler(QStringLiteral("file"), this, "openUrl");
-    startWindow();
+    f_.start();
+    f_.window->PageControl1->setCurrentIndex(TfrmMain::Documents);
 }
 
 void TestDocumentPage::startWindow() {
-    w_ = std::make_unique<TfrmMain>();
-    w_->connectionTest = [] { return false; };
-    QVERIFY(w_->FormCreate());
-    w_->show();
-    w_->FormActivate();
-    w_->PageControl1->setCurrentIndex(TfrmMain::Documents);
+    f_.restart();
+    f_.window->PageControl1->setCurrentIndex(TfrmMain::Documents);
 }
 
 void TestDocumentPage::cleanup() {
     QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
-    w_.reset();
+    f_.stop();
     sources_.reset();
-    prompts_.reset();
-    home_.reset();
 }
 
 void TestDocumentPage::clickFolder(const QString& text) {
@@ -175,7 +158,7 @@ QString TestDocumentPage::writeSource(const QString& name, const QByteArray& byt
 
 // The user presses "Add / Change Data" and chooses the file.
 void TestDocumentPage::store(const QString& path) {
-    (*prompts_)->answer(path);
+    (*f_.prompts)->answer(path);
     QTest::mouseClick(page().btnDoc, Qt::LeftButton);
 }
 
@@ -285,7 +268,7 @@ void TestDocumentPage::folderClick() {
     QCOMPARE(w().Edit6->text(), count);
     QCOMPARE(w().ADOTable6->recordIndex(), record);
     QCOMPARE(page().DBGrid4->model()->rowCount(), count.toInt());
-    QVERIFY((*prompts_)->shown.empty());
+    QVERIFY((*f_.prompts)->shown.empty());
 }
 
 void TestDocumentPage::pendingEditSurvivesFolderChange_data() {
@@ -313,7 +296,7 @@ void TestDocumentPage::pendingEditSurvivesFolderChange() {
     for (int r = 0; r < grid->model()->rowCount(); ++r)
         names.append(grid->model()->index(r, 1).data().toString());
     QVERIFY2(names.contains(QStringLiteral("typed")), qPrintable(names.join(',')));
-    QVERIFY((*prompts_)->shown.empty());
+    QVERIFY((*f_.prompts)->shown.empty());
 }
 
 void TestDocumentPage::roundTrip_data() {
@@ -327,7 +310,7 @@ void TestDocumentPage::roundTrip_data() {
 
 void TestDocumentPage::roundTrip() {
     QFETCH(QByteArray, bytes);
-    const QString copy = QDir(home_->path()).filePath(QStringLiteral("Hearthledger.bin"));
+    const QString copy = QDir(f_.home->path()).filePath(QStringLiteral("Hearthledger.bin"));
     clickFolder(QStringLiteral("R"));
     store(writeSource(QStringLiteral("doc.bin"), bytes));
     QCOMPARE(w().ADOTable6->state(), DataSet::State::Browse);
@@ -340,14 +323,14 @@ void TestDocumentPage::roundTrip() {
     QCOMPARE(readAll(copy), bytes);
 
     // After a restart the document is still there; closing deleted the last copy.
-    w_.reset();
+    f_.window.reset();
     QVERIFY(!QFile::exists(copy));
     startWindow();
     clickFolder(QStringLiteral("R"));
     doubleClickGrid(0);
     QCOMPARE(opened_.size(), 2);
     QCOMPARE(readAll(copy), bytes);
-    QVERIFY((*prompts_)->texts(QStringLiteral("error")).isEmpty());
+    QVERIFY((*f_.prompts)->texts(QStringLiteral("error")).isEmpty());
 }
 
 void TestDocumentPage::typeKeepsLetterCase() {
@@ -356,10 +339,10 @@ void TestDocumentPage::typeKeepsLetterCase() {
     QCOMPARE(w().ADOTable6->fieldByName(QStringLiteral("Type")).asString(), QStringLiteral(".PDF"));
     QCOMPARE(page().DBEdit40->text(), QStringLiteral(".PDF"));
     page().OpenFile->trigger();
-    const QString copy = QDir(home_->path()).filePath(QStringLiteral("Hearthledger.PDF"));
+    const QString copy = QDir(f_.home->path()).filePath(QStringLiteral("Hearthledger.PDF"));
     QCOMPARE(opened_, QList<QUrl>{QUrl::fromLocalFile(copy)});
     QCOMPARE(readAll(copy), QByteArray("%PDF-1.4 upper"));
-    QVERIFY(!QFileInfo::exists(QDir(home_->path()).filePath(QStringLiteral("Hearthledger.pdf"))));
+    QVERIFY(!QFileInfo::exists(QDir(f_.home->path()).filePath(QStringLiteral("Hearthledger.pdf"))));
 }
 
 void TestDocumentPage::secondDocumentOverwritesCopy() {
@@ -367,7 +350,7 @@ void TestDocumentPage::secondDocumentOverwritesCopy() {
                 "the first, longer text");
     addDocument(QStringLiteral("T"), QStringLiteral("second"), QStringLiteral(".txt"), "second");
     clickFolder(QStringLiteral("T"));
-    const QString copy = QDir(home_->path()).filePath(QStringLiteral("Hearthledger.txt"));
+    const QString copy = QDir(f_.home->path()).filePath(QStringLiteral("Hearthledger.txt"));
     doubleClickGrid(0);
     QCOMPARE(readAll(copy), QByteArray("the first, longer text"));
     doubleClickGrid(1);
@@ -422,8 +405,9 @@ void TestDocumentPage::dialogKeepsTitleAndCancelChangesNothing() {
     clickFolder(QStringLiteral("A"));
     w().OpenDialog1.title = QStringLiteral("Loading image...");
     w().OpenDialog1.filter = QStringLiteral("Pictures (*.png *.jpg)");
-    QTest::mouseClick(page().btnDoc, Qt::LeftButton); // no file chosen
-    QCOMPARE((*prompts_)->texts(QStringLiteral("openFile")),
+    (*f_.prompts)->answer(QVariant()); // the dialog is cancelled
+    QTest::mouseClick(page().btnDoc, Qt::LeftButton);
+    QCOMPARE((*f_.prompts)->texts(QStringLiteral("openFile")),
              QStringList{"Loading image...|Pictures (*.png *.jpg)"});
     QCOMPARE(w().OpenDialog1.title, QStringLiteral("Loading image..."));
     QCOMPARE(w().ADOTable6->state(), DataSet::State::Browse);
@@ -441,11 +425,11 @@ void TestDocumentPage::unknownType() {
     if (withRecord)
         addDocument(QStringLiteral("U"), QStringLiteral("untyped"), QString(), "bytes");
     clickFolder(QStringLiteral("U"));
-    const QStringList before = listing(home_->path());
+    const QStringList before = listing(f_.home->path());
     doubleClickGrid(withRecord ? 0 : -1);
-    QCOMPARE((*prompts_)->texts(QStringLiteral("message")), QStringList{kUnknown});
+    QCOMPARE((*f_.prompts)->texts(QStringLiteral("message")), QStringList{kUnknown});
     QVERIFY(opened_.isEmpty());
-    QCOMPARE(listing(home_->path()), before);
+    QCOMPARE(listing(f_.home->path()), before);
     QVERIFY(w().TempFileName.isEmpty());
 }
 
@@ -474,8 +458,8 @@ void TestDocumentPage::unsafeTypesStayInFolder() {
     QTemporaryDir outer;
     const QString home = outer.filePath(QStringLiteral("home"));
     QVERIFY(QDir().mkpath(home));
-    QVERIFY(QFile::copy(home_->databasePath(), QDir(home).filePath("Hearthledger.db")));
-    w_.reset();
+    QVERIFY(QFile::copy(f_.home->databasePath(), QDir(home).filePath("Hearthledger.db")));
+    f_.window.reset();
     const QByteArray previous = qgetenv("HEARTHLEDGER_HOME");
     qputenv("HEARTHLEDGER_HOME", QFile::encodeName(home));
     const auto restore = qScopeGuard([&] { qputenv("HEARTHLEDGER_HOME", previous); });
@@ -486,14 +470,14 @@ void TestDocumentPage::unsafeTypesStayInFolder() {
     const QStringList before = listing(outer.path());
     doubleClickGrid(0);
     QVERIFY(opened_.isEmpty());
-    QCOMPARE((*prompts_)->shown.size(), size_t(1));
-    QCOMPARE((*prompts_)->shown.front().kind, shown);
+    QCOMPARE((*f_.prompts)->shown.size(), size_t(1));
+    QCOMPARE((*f_.prompts)->shown.front().kind, shown);
     if (shown == QLatin1String("message"))
-        QCOMPARE((*prompts_)->shown.front().text, kUnknown);
+        QCOMPARE((*f_.prompts)->shown.front().text, kUnknown);
     else
-        QVERIFY((*prompts_)->shown.front().text.contains(QDir(home).filePath("Hearthledger")));
+        QVERIFY((*f_.prompts)->shown.front().text.contains(QDir(home).filePath("Hearthledger")));
     QCOMPARE(listing(outer.path()), before);
-    w_.reset();
+    f_.window.reset();
 }
 
 void TestDocumentPage::unreadableFile_data() {
@@ -525,7 +509,7 @@ void TestDocumentPage::unreadableFile() {
     }
     store(path);
 
-    const QStringList errors = (*prompts_)->texts(QStringLiteral("error"));
+    const QStringList errors = (*f_.prompts)->texts(QStringLiteral("error"));
     QCOMPARE(errors.size(), 1);
     QVERIFY2(errors.first().contains(path), qPrintable(errors.first()));
     QVERIFY2(errors.first().size() > path.size() + 20, qPrintable(errors.first()));
@@ -544,10 +528,10 @@ void TestDocumentPage::unwritableCopy() {
     addDocument(QStringLiteral("W"), QStringLiteral("report"), QStringLiteral(".pdf"), "%PDF");
     clickFolder(QStringLiteral("W"));
     // A folder where the copy belongs: it can be neither replaced nor written.
-    const QString copy = QDir(home_->path()).filePath(QStringLiteral("Hearthledger.pdf"));
+    const QString copy = QDir(f_.home->path()).filePath(QStringLiteral("Hearthledger.pdf"));
     QVERIFY(QDir().mkpath(copy));
     doubleClickGrid(0);
-    const QStringList errors = (*prompts_)->texts(QStringLiteral("error"));
+    const QStringList errors = (*f_.prompts)->texts(QStringLiteral("error"));
     QCOMPARE(errors.size(), 1);
     QVERIFY2(errors.first().contains(copy), qPrintable(errors.first()));
     QVERIFY2(errors.first().size() > copy.size() + 20, qPrintable(errors.first()));
@@ -580,7 +564,7 @@ void TestDocumentPage::cellClickStamps() {
         QCOMPARE(value.toDateTime(), QDateTime(QDate(2026, 3, 14), QTime(15, 9, 26)));
     else
         QVERIFY(value.isNull());
-    QVERIFY((*prompts_)->shown.empty());
+    QVERIFY((*f_.prompts)->shown.empty());
 }
 
 // Counts the paint events a widget receives.
@@ -610,7 +594,7 @@ void TestDocumentPage::windowRepaintsWhileStreaming() {
     page().tvFolders->viewport()->update();
     doubleClickGrid(0);
     QVERIFY(counter.count > 0);
-    QCOMPARE(readAll(QDir(home_->path()).filePath(QStringLiteral("Hearthledger.mp4"))), bytes);
+    QCOMPARE(readAll(QDir(f_.home->path()).filePath(QStringLiteral("Hearthledger.mp4"))), bytes);
     QVERIFY(w().findChildren<QProgressDialog*>().isEmpty());
 }
 

@@ -7,8 +7,7 @@
 #include "dbcontrols/DBNavigator.h"
 #include "store/DataSet.h"
 #include "store/Database.h"
-#include "tests/support/ScriptedPrompts.h"
-#include "tests/support/TestHome.h"
+#include "tests/support/MainWindowFixture.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -20,8 +19,7 @@
 #include <QtTest>
 
 using namespace hl;
-using hl::test::ScopedPrompts;
-using hl::test::TestHome;
+using hl::test::MainWindowFixture;
 using Button = navigator::Button;
 
 namespace {
@@ -43,6 +41,47 @@ QSize storedPictureSize(const DataSet& set) {
     return QImage::fromData(bytes, "BMP").size();
 }
 
+void putLE(QByteArray& to, quint32 value, int bytes) {
+    for (int i = 0; i < bytes; ++i)
+        to.append(char((value >> (8 * i)) & 0xff));
+}
+
+// A Windows metafile header claiming 65535 objects and a record of 2 GB, then a record whose
+// size runs past the end of the file.
+QByteArray hostileWmf() {
+    QByteArray wmf;
+    putLE(wmf, 1, 2);          // in memory
+    putLE(wmf, 9, 2);          // header words
+    putLE(wmf, 0x0300, 2);     // version
+    putLE(wmf, 0x7fffffff, 4); // file size in words
+    putLE(wmf, 0xffff, 2);     // objects
+    putLE(wmf, 0x7fffffff, 4); // largest record in words
+    putLE(wmf, 0, 2);
+    putLE(wmf, 0x40000000, 4); // a record of 2 GB
+    putLE(wmf, 0x0418, 2);     // an ellipse
+    wmf.append(QByteArray(16, '\0'));
+    return wmf;
+}
+
+// An enhanced metafile header with its signature, claiming 2 GB of file and 65535 objects, and
+// no end record.
+QByteArray hostileEmf() {
+    QByteArray emf;
+    putLE(emf, 1, 4);  // the header record
+    putLE(emf, 88, 4); // its size
+    emf.append(QByteArray(32, '\0'));
+    emf.append(" EMF");
+    putLE(emf, 0x10000, 4);    // version
+    putLE(emf, 0x7fffffff, 4); // file size in bytes
+    putLE(emf, 0x7fffffff, 4); // records
+    putLE(emf, 0xffff, 2);     // objects
+    emf.append(QByteArray(88 - emf.size(), '\0'));
+    putLE(emf, 0x2A, 4);       // an ellipse record
+    putLE(emf, 0x7ffffff0, 4); // of 2 GB
+    emf.append(QByteArray(16, '\0'));
+    return emf;
+}
+
 void addRecord(DataSet& set, const QString& field, const QString& value) {
     set.append();
     set.fieldByName(field).setAsString(value);
@@ -54,7 +93,6 @@ void addRecord(DataSet& set, const QString& field, const QString& value) {
 class TestRecordPages : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase();
     void init();
     void cleanup();
 
@@ -80,44 +118,30 @@ private slots:
 private:
     void restart();
     void unlockPrivacy();
-    QPushButton* button(const QString& name) const { return w_->findChild<QPushButton*>(name); }
+    QPushButton* button(const QString& name) const {
+        return f_.window->findChild<QPushButton*>(name);
+    }
 
-    std::unique_ptr<TestHome> home_;
-    std::unique_ptr<ScopedPrompts> prompts_;
-    std::unique_ptr<TfrmMain> w_;
-    QTemporaryDir runtime_;
+    MainWindowFixture f_;
 };
 
-void TestRecordPages::initTestCase() {
-    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime_.path()));
-}
-
 void TestRecordPages::init() {
-    home_ = std::make_unique<TestHome>();
-    prompts_ = std::make_unique<ScopedPrompts>();
-    restart();
+    f_.start();
 }
 
 void TestRecordPages::restart() {
-    w_.reset();
-    w_ = std::make_unique<TfrmMain>();
-    w_->connectionTest = [] { return false; };
-    QVERIFY(w_->FormCreate());
-    w_->show();
-    w_->FormActivate();
+    f_.restart();
 }
 
 void TestRecordPages::cleanup() {
-    w_.reset();
-    prompts_.reset();
-    home_.reset();
+    f_.stop();
 }
 
 void TestRecordPages::unlockPrivacy() {
-    w_->PageControl1->setCurrentIndex(TfrmMain::Privacy);
-    w_->txtPassword->setText(QStringLiteral("7351928046"));
-    w_->OKpasswordClick();
-    QVERIFY(!w_->tsPrivacy->isHidden());
+    f_.window->PageControl1->setCurrentIndex(TfrmMain::Privacy);
+    f_.window->txtPassword->setText(QStringLiteral("7351928046"));
+    f_.window->OKpasswordClick();
+    QVERIFY(!f_.window->tsPrivacy->isHidden());
 }
 
 void TestRecordPages::gridsShowTheirColumns_data() {
@@ -185,7 +209,7 @@ void TestRecordPages::gridsShowTheirColumns() {
     QFETCH(QStringList, titles);
     QFETCH(QList<int>, widths);
     QFETCH(QStringList, bold);
-    auto* view = w_->findChild<DBGrid*>(grid);
+    auto* view = f_.window->findChild<DBGrid*>(grid);
     QVERIFY(view);
     QAbstractItemModel* model = view->model();
     QStringList shown;
@@ -203,7 +227,7 @@ void TestRecordPages::gridsShowTheirColumns() {
 }
 
 void TestRecordPages::everyControlHasAnAccessibleName() {
-    for (QWidget* page : {w_->tsPeople, w_->tsHousehold, w_->tsPrivacy}) {
+    for (QWidget* page : {f_.window->tsPeople, f_.window->tsHousehold, f_.window->tsPrivacy}) {
         for (QWidget* control : page->findChildren<QWidget*>()) {
             const bool reached =
                 qobject_cast<QLineEdit*>(control) || qobject_cast<QPlainTextEdit*>(control) ||
@@ -223,9 +247,9 @@ void TestRecordPages::everyControlHasAnAccessibleName() {
                      qPrintable(page->objectName() + QLatin1Char('/') + control->objectName()));
         }
     }
-    QCOMPARE(w_->findChild<QLineEdit*>(QStringLiteral("DBEdit7"))->accessibleName(),
+    QCOMPARE(f_.window->findChild<QLineEdit*>(QStringLiteral("DBEdit7"))->accessibleName(),
              QStringLiteral("Model Number"));
-    QCOMPARE(w_->findChild<DBEdit*>(QStringLiteral("DBEdit7"))->link().fieldName(),
+    QCOMPARE(f_.window->findChild<DBEdit*>(QStringLiteral("DBEdit7"))->link().fieldName(),
              QStringLiteral("Mode lNumber"));
 }
 
@@ -236,25 +260,25 @@ void TestRecordPages::formsShowTheirCaptions() {
             texts.append(label->text());
         return texts;
     };
-    const QStringList people = captions(w_->tsPeople);
+    const QStringList people = captions(f_.window->tsPeople);
     for (const char* text :
          {"Person ID", "Title", "First Name", "Middle Ini", "Last Name", "Suffix", "Home Phone",
           "Work Phone", "Work Extension", "Fax Number", "Cell Phone", "Email Address",
           "Date Last Talked To", "Nickname", "Birthdate"})
         QVERIFY2(people.contains(QLatin1String(text)), text);
-    const QStringList household = captions(w_->tsHousehold);
+    const QStringList household = captions(f_.window->tsHousehold);
     for (const char* text :
          {"Item Number", "Room ID", "Item Name", "Item Type", "Manufacturer", "Model Number",
           "Serial Number", "Date Purchased", "Place Purchased", "Purchase Price"})
         QVERIFY2(household.contains(QLatin1String(text)), text);
-    const QStringList privacy = captions(w_->tsPrivacy);
+    const QStringList privacy = captions(f_.window->tsPrivacy);
     for (const char* text : {"Privacy ID", "Security Type", "Security Name", "Security Symbol",
                              "Account Name", "Account Number", "Shares Owned", "Cash", "Jewelries",
                              "Secret Place", "Policy Type", "Policy No."})
         QVERIFY2(privacy.contains(QLatin1String(text)), text);
 
-    auto* title = w_->findChild<QComboBox*>(QStringLiteral("DBComboBox1"));
-    auto* suffix = w_->findChild<QComboBox*>(QStringLiteral("DBComboBox2"));
+    auto* title = f_.window->findChild<QComboBox*>(QStringLiteral("DBComboBox1"));
+    auto* suffix = f_.window->findChild<QComboBox*>(QStringLiteral("DBComboBox2"));
     QStringList items;
     for (int i = 0; i < title->count(); ++i)
         items.append(title->itemText(i));
@@ -264,19 +288,19 @@ void TestRecordPages::formsShowTheirCaptions() {
         items.append(suffix->itemText(i));
     QCOMPARE(items, (QStringList{"Jr.", "Sr.", "RN", "MD", "PhD", "DDS"}));
     QVERIFY(title->isEditable() && suffix->isEditable());
-    QCOMPARE(w_->findChild<QWidget*>(QStringLiteral("DBEdit13"))->toolTip(),
+    QCOMPARE(f_.window->findChild<QWidget*>(QStringLiteral("DBEdit13"))->toolTip(),
              QStringLiteral("Auto increment"));
-    QCOMPARE(w_->findChild<QWidget*>(QStringLiteral("DBEdit9"))->toolTip(),
+    QCOMPARE(f_.window->findChild<QWidget*>(QStringLiteral("DBEdit9"))->toolTip(),
              QStringLiteral("mm/dd/yyyy"));
-    QCOMPARE(w_->findChild<QCheckBox*>(QStringLiteral("DBCheckBox1"))->text(),
+    QCOMPARE(f_.window->findChild<QCheckBox*>(QStringLiteral("DBCheckBox1"))->text(),
              QStringLiteral("Insured"));
-    QCOMPARE(w_->PeopleImage1->contentsRect().size(), QSize(177, 241));
+    QCOMPARE(f_.window->PeopleImage1->contentsRect().size(), QSize(177, 241));
 
     // Bottom bars, left to right after the count box.
     const auto order = [this](const QStringList& names) {
         int left = 0;
         for (const QString& name : names) {
-            QWidget* control = w_->findChild<QWidget*>(name);
+            QWidget* control = f_.window->findChild<QWidget*>(name);
             if (!control || control->x() <= left)
                 return false;
             left = control->x() + control->width() - 1;
@@ -292,7 +316,7 @@ void TestRecordPages::formsShowTheirCaptions() {
 }
 
 void TestRecordPages::insertTypePostSeeInGrid() {
-    TfrmMain& w = *w_;
+    TfrmMain& w = *f_.window;
     w.DBNavigator1->press(Button::Insert);
     QTest::keyClicks(w.findChild<QLineEdit*>(QStringLiteral("DBEdit14")), QStringLiteral("Ada"));
     QTest::keyClicks(w.findChild<QLineEdit*>(QStringLiteral("DBEdit16")),
@@ -312,7 +336,7 @@ void TestRecordPages::insertTypePostSeeInGrid() {
 }
 
 void TestRecordPages::hobbiesOnlyInTheGrid() {
-    TfrmMain& w = *w_;
+    TfrmMain& w = *f_.window;
     addRecord(*w.ADOTable2, QStringLiteral("First Name"), QStringLiteral("Ada"));
     for (DBEdit* edit : w.tsPeople->findChildren<DBEdit*>())
         QVERIFY(edit->link().fieldName() != QLatin1String("Hobbies"));
@@ -325,7 +349,7 @@ void TestRecordPages::hobbiesOnlyInTheGrid() {
 }
 
 void TestRecordPages::countBoxAfterRefresh() {
-    TfrmMain& w = *w_;
+    TfrmMain& w = *f_.window;
     QCOMPARE(w.Edit1->text(), QStringLiteral("0"));
     addRecord(*w.ADOTable2, QStringLiteral("First Name"), QStringLiteral("Ada"));
     addRecord(*w.ADOTable2, QStringLiteral("First Name"), QStringLiteral("Bob"));
@@ -352,7 +376,7 @@ void TestRecordPages::pageSearchButtons() {
     QFETCH(int, page);
     QFETCH(QString, button);
     QFETCH(QString, field);
-    TfrmMain& w = *w_;
+    TfrmMain& w = *f_.window;
     DataSet* set = page == TfrmMain::People      ? w.ADOTable2
                    : page == TfrmMain::Household ? w.ADOTable1
                                                  : w.ADOTable4;
@@ -370,14 +394,14 @@ void TestRecordPages::pageSearchButtons() {
     DataSet other(w.ADOConnection1.get(), set->tableName());
     other.open();
     addRecord(other, field, QStringLiteral("Oak"));
-    (*prompts_)->answer(QVariant());
-    (*prompts_)->answer(QStringLiteral("ma"));
+    (*f_.prompts)->answer(QVariant());
+    (*f_.prompts)->answer(QStringLiteral("ma"));
     if (button == QLatin1String("ToolBtnSearch"))
         w.AdvToolBar1->findChild<QToolButton*>(button)->click();
     else
         this->button(button)->click();
-    QCOMPARE((*prompts_)->texts(QStringLiteral("input")).size(), 2);
-    QCOMPARE((*prompts_)->texts(QStringLiteral("error")), QStringList());
+    QCOMPARE((*f_.prompts)->texts(QStringLiteral("input")).size(), 2);
+    QCOMPARE((*f_.prompts)->texts(QStringLiteral("error")), QStringList());
     QCOMPARE(set->fieldByName(field).asString(), QStringLiteral("Maple"));
     QCOMPARE(set->state(), DataSet::State::Browse);
     QCOMPARE(set->recordCount(), 4);
@@ -386,46 +410,46 @@ void TestRecordPages::pageSearchButtons() {
 }
 
 void TestRecordPages::searchOnTabsWithoutTable() {
-    TfrmMain& w = *w_;
+    TfrmMain& w = *f_.window;
     addRecord(*w.ADOTable2, QStringLiteral("First Name"), QStringLiteral("Ada"));
     w.selectPageQuietly(TfrmMain::ProgramInfo);
-    (*prompts_)->answer(QStringLiteral("Ada"));
+    (*f_.prompts)->answer(QStringLiteral("Ada"));
     w.AdvToolBar1->findChild<QToolButton*>(QStringLiteral("ToolBtnSearch"))->click();
-    QCOMPARE((*prompts_)->texts(),
+    QCOMPARE((*f_.prompts)->texts(),
              QStringList{QStringLiteral("Hearthledger|Enter your search keyword...")});
 }
 
 void TestRecordPages::lockedPrivacyIsNotSearched() {
-    TfrmMain& w = *w_;
+    TfrmMain& w = *f_.window;
     addRecord(*w.ADOTable4, QStringLiteral("Security Name"), QStringLiteral("Acme"));
     addRecord(*w.ADOTable4, QStringLiteral("Security Name"), QStringLiteral("Zinc"));
     w.PageControl1->setCurrentIndex(TfrmMain::Privacy); // the password box is up
     QVERIFY(w.tsPrivacy->isHidden());
     w.ADOTable4->first();
-    (*prompts_)->shown.clear();
-    (*prompts_)->answer(QStringLiteral("Zi"));
-    (*prompts_)->answer(QStringLiteral("Nothing"));
+    (*f_.prompts)->shown.clear();
+    (*f_.prompts)->answer(QStringLiteral("Zi"));
+    (*f_.prompts)->answer(QStringLiteral("Nothing"));
     w.ToolBtnSearchClick();
     w.ToolBtnSearchClick();
     // Neither a hit nor a miss is told, and the table does not move.
-    QCOMPARE((*prompts_)->texts(QStringLiteral("message")), QStringList());
+    QCOMPARE((*f_.prompts)->texts(QStringLiteral("message")), QStringList());
     QCOMPARE(w.ADOTable4->fieldByName(QStringLiteral("Security Name")).asString(),
              QStringLiteral("Acme"));
 }
 
 void TestRecordPages::documentSearchReadsTheOpenFolder() {
-    TfrmMain& w = *w_;
+    TfrmMain& w = *f_.window;
     addRecord(*w.ADOTable6, QStringLiteral("Document Name"), QStringLiteral("Lease"));
     addRecord(*w.ADOTable6, QStringLiteral("Document Name"), QStringLiteral("Tax return"));
     w.ADOTable6->first();
     w.PageControl1->setCurrentIndex(TfrmMain::Documents);
-    (*prompts_)->answer(QStringLiteral("Tax"));
-    (*prompts_)->answer(QStringLiteral("Will"));
+    (*f_.prompts)->answer(QStringLiteral("Tax"));
+    (*f_.prompts)->answer(QStringLiteral("Will"));
     w.ToolBtnSearchClick();
     QCOMPARE(w.ADOTable6->fieldByName(QStringLiteral("Document Name")).asString(),
              QStringLiteral("Tax return"));
     w.ToolBtnSearchClick();
-    QCOMPARE((*prompts_)->texts(QStringLiteral("message")),
+    QCOMPARE((*f_.prompts)->texts(QStringLiteral("message")),
              QStringList{QStringLiteral("Item could not be found.")});
 }
 
@@ -454,14 +478,14 @@ void TestRecordPages::photographStoredAndSeenAfterRestart() {
     QFETCH(QString, file);
     QFETCH(QSize, stored);
     const auto table = [&] {
-        return page == TfrmMain::People      ? w_->ADOTable2
-               : page == TfrmMain::Household ? w_->ADOTable1
-                                             : w_->ADOTable4;
+        return page == TfrmMain::People      ? f_.window->ADOTable2
+               : page == TfrmMain::Household ? f_.window->ADOTable1
+                                             : f_.window->ADOTable4;
     };
     const auto box = [&] {
-        return page == TfrmMain::People      ? w_->PeopleImage1
-               : page == TfrmMain::Household ? w_->ItemImage1
-                                             : w_->PrivateImage1;
+        return page == TfrmMain::People      ? f_.window->PeopleImage1
+               : page == TfrmMain::Household ? f_.window->ItemImage1
+                                             : f_.window->PrivateImage1;
     };
     addRecord(*table(),
               page == TfrmMain::People      ? QStringLiteral("First Name")
@@ -471,27 +495,27 @@ void TestRecordPages::photographStoredAndSeenAfterRestart() {
     if (page == TfrmMain::Privacy)
         unlockPrivacy();
     else
-        w_->PageControl1->setCurrentIndex(page);
-    (*prompts_)->answer(fixture(file));
+        f_.window->PageControl1->setCurrentIndex(page);
+    (*f_.prompts)->answer(fixture(file));
     this->button(button)->click();
-    QCOMPARE((*prompts_)->texts(QStringLiteral("error")), QStringList());
-    QCOMPARE((*prompts_)->texts(QStringLiteral("openFile")),
+    QCOMPARE((*f_.prompts)->texts(QStringLiteral("error")), QStringList());
+    QCOMPARE((*f_.prompts)->texts(QStringLiteral("openFile")),
              QStringList{QStringLiteral("Loading image...|") + kFilter});
     QCOMPARE(table()->state(), DataSet::State::Browse);
     QCOMPARE(table()->recordCount(), 1);
     QCOMPARE(storedPictureSize(*table()), stored);
-    QCOMPARE(w_->TempFileName, QDir(home_->path()).filePath(QStringLiteral("Pic.bmp")));
+    QCOMPARE(f_.window->TempFileName, QDir(f_.home->path()).filePath(QStringLiteral("Pic.bmp")));
 
     restart();
     QCOMPARE(box()->picture().size(), stored);
 }
 
 void TestRecordPages::photographOnEmptyTableCreatesRecord() {
-    TfrmMain& w = *w_;
+    TfrmMain& w = *f_.window;
     QVERIFY(w.ADOTable2->isEmpty());
-    (*prompts_)->answer(fixture(QStringLiteral("drawing.wmf")));
+    (*f_.prompts)->answer(fixture(QStringLiteral("drawing.wmf")));
     w.AddImage->click();
-    QCOMPARE((*prompts_)->texts(QStringLiteral("error")), QStringList());
+    QCOMPARE((*f_.prompts)->texts(QStringLiteral("error")), QStringList());
     w.ADOTable2->refresh();
     QCOMPARE(w.ADOTable2->recordCount(), 1);
     QCOMPARE(storedPictureSize(*w.ADOTable2).width(), 314);
@@ -499,9 +523,10 @@ void TestRecordPages::photographOnEmptyTableCreatesRecord() {
 }
 
 void TestRecordPages::cancelledDialogChangesNothing() {
-    TfrmMain& w = *w_;
+    TfrmMain& w = *f_.window;
+    (*f_.prompts)->answer(QVariant());
     w.AddImage->click();
-    QCOMPARE((*prompts_)->texts(QStringLiteral("openFile")).size(), 1);
+    QCOMPARE((*f_.prompts)->texts(QStringLiteral("openFile")).size(), 1);
     QCOMPARE(w.ADOTable2->state(), DataSet::State::Browse);
     QVERIFY(w.ADOTable2->isEmpty());
     QVERIFY(w.TempFileName.isEmpty());
@@ -509,37 +534,46 @@ void TestRecordPages::cancelledDialogChangesNothing() {
 
 void TestRecordPages::badPictureLeavesRecordInEdit_data() {
     QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("content");
     QTest::addColumn<QString>("message"); // how the error begins; empty: the decoder's
-    QTest::newRow("not a JPEG") << "broken.jpg" << QString();
-    QTest::newRow("not a bitmap") << "broken.bmp" << QString();
-    QTest::newRow("unknown extension") << "notes.txt"
-                                       << "Unknown picture file extension (.txt)";
-    QTest::newRow("Pic.bmp cannot be written") << "photo.jpg"
-                                               << "Cannot create file \"";
+    const QByteArray text("this is not a picture");
+    QTest::newRow("not a JPEG") << "broken.jpg" << text << QString();
+    QTest::newRow("not a bitmap") << "broken.bmp" << text << QString();
+    QTest::newRow("unknown extension")
+        << "notes.txt" << text << "Unknown picture file extension (.txt)";
+    QTest::newRow("Pic.bmp cannot be written")
+        << "photo.jpg" << QByteArray() << "Cannot create file \"";
+    // Headers whose sizes lie: a converter trusting them allocates gigabytes or reads past the
+    // end of the file.
+    QTest::newRow("hostile WMF") << "hostile.wmf" << hostileWmf()
+                                 << "The Windows metafile is damaged.";
+    QTest::newRow("hostile EMF") << "hostile.emf" << hostileEmf()
+                                 << "The enhanced metafile is damaged.";
 }
 
 void TestRecordPages::badPictureLeavesRecordInEdit() {
     QFETCH(QString, name);
+    QFETCH(QByteArray, content);
     QFETCH(QString, message);
-    TfrmMain& w = *w_;
+    TfrmMain& w = *f_.window;
     // The record already holds a photograph.
-    (*prompts_)->answer(fixture(QStringLiteral("plain.bmp")));
+    (*f_.prompts)->answer(fixture(QStringLiteral("plain.bmp")));
     w.AddImage->click();
     QCOMPARE(storedPictureSize(*w.ADOTable2), QSize(50, 20));
 
     QString file = fixture(name);
     if (name != QLatin1String("photo.jpg")) {
-        file = QDir(home_->path()).filePath(name);
+        file = QDir(f_.home->path()).filePath(name);
         QFile bad(file);
         QVERIFY(bad.open(QIODevice::WriteOnly));
-        bad.write("this is not a picture");
+        bad.write(content);
     } else {
-        QVERIFY(QDir(home_->path()).mkpath(QStringLiteral("Pic.bmp")));
+        QVERIFY(QDir(f_.home->path()).mkpath(QStringLiteral("Pic.bmp")));
     }
-    (*prompts_)->shown.clear();
-    (*prompts_)->answer(file);
+    (*f_.prompts)->shown.clear();
+    (*f_.prompts)->answer(file);
     w.AddImage->click();
-    const QStringList errors = (*prompts_)->texts(QStringLiteral("error"));
+    const QStringList errors = (*f_.prompts)->texts(QStringLiteral("error"));
     QCOMPARE(errors.size(), 1);
     QVERIFY(!errors[0].isEmpty());
     if (!message.isEmpty())

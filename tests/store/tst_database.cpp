@@ -23,6 +23,9 @@ class TestDatabase : public QObject {
 private slots:
     void opensTheSuppliedCopy();
     void suppliedContent();
+    void suppliedSchema_data();
+    void suppliedSchema();
+    void suppliedTablesAreTheExpectedOnes();
     void openFailures_data();
     void openFailures();
     void lockedByAnotherConnection();
@@ -73,6 +76,111 @@ void TestDatabase::suppliedContent() {
     QVERIFY(help.recordCount() > 0);
     QVERIFY(
         help.fieldByName(QStringLiteral("Notes")).asString().startsWith(QLatin1String("{\\rtf1")));
+}
+
+namespace {
+
+// The supplied file's tables as the program expects them, written out here rather than taken
+// from the code that makes the file: each column as "name: declared type", the key marked.
+const QList<QPair<QString, QStringList>>& expectedTables() {
+    static const QList<QPair<QString, QStringList>> tables = [] {
+        QList<QPair<QString, QStringList>> t = {
+            {"People",
+             {"People ID: INTEGER key", "Email Address: VARCHAR(50)", "Home Phone: VARCHAR(30)",
+              "Work Phone: VARCHAR(30)", "Work Extension: VARCHAR(20)", "Cell Phone: VARCHAR(30)",
+              "Fax Number: VARCHAR(30)", "Birthdate: DATETIME", "Date Last Talked To: DATETIME",
+              "Nickname: VARCHAR(30)", "Notes: TEXT", "Hobbies: VARCHAR(255)", "Photograph: BLOB",
+              "Title: VARCHAR(5)", "First Name: VARCHAR(50)", "Middle Ini: VARCHAR(5)",
+              "Last Name: VARCHAR(50)", "Suffix: VARCHAR(5)"}},
+            {"Household Inventory",
+             {"Household ID: INTEGER key", "Room ID: VARCHAR(50)", "Item Name: VARCHAR(50)",
+              "Item Type: VARCHAR(50)", "Manufacturer: VARCHAR(50)", "Mode lNumber: VARCHAR(50)",
+              "Serial Number: VARCHAR(50)", "Date Purchased: DATETIME",
+              "Place Purchased: VARCHAR(100)", "Purchase Price: CURRENCY", "Insured: BOOLEAN",
+              "Photograph: BLOB", "Description: TEXT"}},
+            {"Privacy",
+             {"Privacy ID: INTEGER key", "Cash: CURRENCY", "Account Name: VARCHAR(50)",
+              "Account Number: VARCHAR(30)", "Security Name: VARCHAR(50)",
+              "Security Symbol: VARCHAR(20)", "Security Type: VARCHAR(30)", "Shares Owned: DOUBLE",
+              "Jewelries: VARCHAR(100)", "Secret Place: VARCHAR(50)", "Policy Type: VARCHAR(30)",
+              "Policy Number: VARCHAR(30)", "Notes: TEXT", "Photograph: BLOB"}},
+            // The password column holds a salted hash, wider than any password typed.
+            {"Diary",
+             {"DiaryID: INTEGER key", "Notes: TEXT", "Password: VARCHAR(128)", "HotKey1: SMALLINT",
+              "HotKey2: SMALLINT", "HotKey3: SMALLINT", "DiaryDate: DATETIME",
+              "PageTitle: VARCHAR(255)"}},
+            {"Help", {"HelpID: INTEGER key", "Notes: TEXT"}},
+        };
+        for (char folder = 'A'; folder <= 'Z'; ++folder)
+            t.append({QString(QLatin1Char(folder)),
+                      {"ID: INTEGER key", "Document Name: VARCHAR(255)", "Type: VARCHAR(255)",
+                       "Last Modified: DATETIME", "Description: VARCHAR(255)", "Data: BLOB"}});
+        return t;
+    }();
+    return tables;
+}
+
+// What the file declares, read with SQLite alone.
+QStringList declaredColumns(sqlite3* db, const QString& table) {
+    QStringList columns;
+    sqlite3_stmt* info = nullptr;
+    const QByteArray sql = "PRAGMA table_info(\"" + table.toUtf8() + "\")";
+    if (sqlite3_prepare_v2(db, sql.constData(), -1, &info, nullptr) != SQLITE_OK)
+        return columns;
+    while (sqlite3_step(info) == SQLITE_ROW) {
+        QString column =
+            QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(info, 1))) +
+            QStringLiteral(": ") +
+            QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(info, 2)));
+        if (sqlite3_column_int(info, 5) != 0)
+            column += QStringLiteral(" key");
+        columns.append(column);
+    }
+    sqlite3_finalize(info);
+    return columns;
+}
+
+} // namespace
+
+void TestDatabase::suppliedSchema_data() {
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<QStringList>("columns");
+    for (const auto& [table, columns] : expectedTables())
+        QTest::newRow(qPrintable(table)) << table << columns;
+}
+
+void TestDatabase::suppliedSchema() {
+    QFETCH(QString, table);
+    QFETCH(QStringList, columns);
+    TestHome home;
+    const auto db = home.open();
+    QStringList declared = declaredColumns(db->handle(), table);
+    // The order of the columns in the file is the maker's business.
+    declared.sort();
+    columns.sort();
+    QCOMPARE(declared, columns);
+}
+
+void TestDatabase::suppliedTablesAreTheExpectedOnes() {
+    TestHome home;
+    const auto db = home.open();
+    QStringList tables;
+    sqlite3_stmt* list = nullptr;
+    QCOMPARE(sqlite3_prepare_v2(db->handle(),
+                                "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT "
+                                "LIKE 'sqlite_%'",
+                                -1, &list, nullptr),
+             SQLITE_OK);
+    while (sqlite3_step(list) == SQLITE_ROW)
+        tables.append(
+            QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(list, 0))));
+    sqlite3_finalize(list);
+    QStringList expected;
+    for (const auto& table : expectedTables())
+        expected.append(table.first);
+    tables.sort();
+    expected.sort();
+    QCOMPARE(tables, expected);
 }
 
 void TestDatabase::openFailures_data() {

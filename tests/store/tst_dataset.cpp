@@ -3,6 +3,7 @@
 #include "store/DataSet.h"
 #include "store/Database.h"
 #include "store/Schema.h"
+#include "tests/support/FailDevice.h"
 #include "tests/support/TestHome.h"
 
 #include <QRandomGenerator>
@@ -13,6 +14,7 @@
 #include <sqlite3.h>
 
 using namespace hl;
+using hl::test::FailDevice;
 using hl::test::TestHome;
 
 namespace {
@@ -96,6 +98,8 @@ private slots:
     void binaryTooLarge();
     void unreadableFileLeavesNothing();
     void saveToUnwritablePath();
+    void deviceFailingHalfWay_data();
+    void deviceFailingHalfWay();
 
 private:
     std::unique_ptr<TestHome> home_;
@@ -693,6 +697,56 @@ void TestDataSet::saveToUnwritablePath() {
     } catch (const FileError& e) {
         QVERIFY2(e.text().contains(target), qPrintable(e.text()));
     }
+}
+
+void TestDataSet::deviceFailingHalfWay_data() {
+    QTest::addColumn<QString>("staged"); // what the record holds when it is written out
+    QTest::newRow("stored value") << "stored";
+    QTest::newRow("file chosen, not posted") << "file";
+    QTest::newRow("bytes given, not posted") << "bytes";
+}
+
+void TestDataSet::deviceFailingHalfWay() {
+    QFETCH(QString, staged);
+    // A document that already has bytes, more than one piece of the copy long.
+    const QByteArray stored = randomBytes(3 << 20);
+    const QByteArray other = randomBytes(3 << 20);
+    DataSet folder(db_.get(), QStringLiteral("H"));
+    folder.open();
+    folder.append();
+    folder.fieldByName(QStringLiteral("Data")).loadFromBytes(stored);
+    folder.post();
+    Field& data = folder.fieldByName(QStringLiteral("Data"));
+    QTemporaryDir dir;
+    const QByteArray expected = staged == QLatin1String("stored") ? stored : other;
+    if (staged == QLatin1String("file")) {
+        const QString path = dir.filePath(QStringLiteral("other.bin"));
+        QVERIFY(writeFile(path, other));
+        folder.edit();
+        data.loadFromFile(path);
+    } else if (staged == QLatin1String("bytes")) {
+        folder.edit();
+        data.loadFromBytes(other);
+    }
+    const DataSet::State state = folder.state();
+
+    const qint64 limit = (3 << 20) / 2 + 7;
+    FailDevice device(limit);
+    try {
+        data.saveTo(device);
+        QFAIL("the failing device was taken for a whole copy");
+    } catch (const DataError& e) {
+        QCOMPARE(e.text(), FailDevice::reason());
+    }
+    QCOMPARE(device.written(), expected.left(limit));
+    QCOMPARE(folder.state(), state);
+    if (folder.isEditing())
+        folder.cancel();
+    QCOMPARE(data.readBlob(), stored);
+    const auto db = home_->open();
+    DataSet fresh(db.get(), QStringLiteral("H"));
+    fresh.open();
+    QCOMPARE(fresh.fieldByName(QStringLiteral("Data")).readBlob(), stored);
 }
 
 QTEST_GUILESS_MAIN(TestDataSet)

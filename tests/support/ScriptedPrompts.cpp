@@ -3,12 +3,16 @@
 #include <QDialog>
 #include <QPageLayout>
 #include <QPrinter>
+#include <QtGlobal>
 
 namespace hl::test {
 
 QVariant ScriptedPrompts::take() {
+    // A forgotten answer would otherwise get a default, and a prompt that asks again until it
+    // is answered would hang the test; the test ends here, saying which prompt it was.
     if (answers_.empty())
-        return QVariant();
+        qFatal("A prompt came with no scripted answer: %s \"%s\"", qPrintable(shown.back().kind),
+               qPrintable(shown.back().text));
     QVariant value = answers_.front();
     answers_.pop_front();
     return value;

@@ -9,8 +9,8 @@
 
 namespace hl::test {
 
-// Prompts for tests: records every prompt shown and answers from a queue. A prompt with no
-// scripted answer gets the cautious one: No, Cancel, no file.
+// Prompts for tests: records every prompt shown and answers from a queue. A question, input or
+// file prompt with no scripted answer ends the test at once.
 class ScriptedPrompts final : public Prompts {
 public:
     struct Shown {
