@@ -396,9 +396,16 @@ void TfrmMain::buildRecordBooks() {
 // Start-up and shutdown
 
 bool TfrmMain::FormCreate() {
-    if (!instanceLock_.tryAcquire()) {
+    switch (instanceLock_.tryAcquire()) {
+    case InstanceLock::Outcome::Acquired:
+        break;
+    case InstanceLock::Outcome::HeldElsewhere:
         Prompts::current().message(QStringLiteral("This program is already running."));
         return false;
+    case InstanceLock::Outcome::Unavailable:
+        // Only a lock held by another process means another copy runs: go on as the only one.
+        Prompts::current().message(instanceLock_.error());
+        break;
     }
     try {
         ADOConnection1 = Database::open(databasePath(), databasePassword(settingsPath()));

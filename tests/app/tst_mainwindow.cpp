@@ -104,6 +104,7 @@ private slots:
     void hotKeysHideAndBringBackUnchanged();
     void hotKeyEntryNotANumberSkipsTheRestOfStartUp();
     void secondInstance();
+    void lockFolderNotPrivate();
     void missingDatabase();
 
 private:
@@ -728,6 +729,24 @@ void TestMainWindow::secondInstance() {
     QCOMPARE((*prompts_)->texts(), QStringList{QStringLiteral("This program is already running.")});
     QVERIFY(!second.ADOConnection1);
     QVERIFY(w_->ADOTable2->isActive());
+}
+
+void TestMainWindow::lockFolderNotPrivate() {
+    // No lock file can be had, so no other copy can be seen: start as the only one, and say why.
+    w_.reset();
+    const QString folder = InstanceLock::runtimeFolder();
+    const auto owner = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner;
+    QVERIFY(QFile::setPermissions(folder, owner | QFile::ReadOther | QFile::ExeOther));
+    (*prompts_)->shown.clear();
+    TfrmMain w;
+    const bool started = w.FormCreate();
+    QVERIFY(QFile::setPermissions(folder, owner));
+    QVERIFY(started);
+    QVERIFY(w.ADOConnection1);
+    const QStringList texts = (*prompts_)->texts();
+    QCOMPARE(texts.size(), 1);
+    QVERIFY2(texts[0].contains(folder) && texts[0].contains(QLatin1String("0705")),
+             qPrintable(texts[0]));
 }
 
 void TestMainWindow::missingDatabase() {
