@@ -4,10 +4,10 @@
 #include "store/DataError.h"
 #include "store/Database.h"
 #include "store/FieldValue.h"
+#include "store/PrivateFile.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <sqlite3.h>
 
@@ -252,14 +252,16 @@ QByteArray Field::readBlob() const {
 }
 
 void Field::saveToFile(const QString& path) const {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        throw FileError(path, file.errorString());
+    // A copy of a stored value is a decrypted copy: for its owner's eyes only.
+    PrivateFile saved(path);
+    if (!saved.open())
+        throw FileError(path, saved.errorString());
+    QIODevice& file = saved.device();
     const auto& source = dataSet_->isEditing() ? dataSet_->blobs_[index_] : DataSet::BlobSource{};
     if (source.kind == DataSet::BlobSource::Kind::None) {
         const auto& row = dataSet_->currentRow();
         if (row.rowId != 0 && blobSize() > 0)
-            dataSet_->streamStoredBlob(row.rowId, index_, file);
+            dataSet_->streamStoredBlob(row.rowId, index_, file, path);
     } else if (source.kind == DataSet::BlobSource::Kind::File) {
         // A file chosen but not yet posted streams straight across, as a stored value does.
         QFile in(source.path);
@@ -275,8 +277,8 @@ void Field::saveToFile(const QString& path) const {
     } else if (file.write(source.bytes) != source.bytes.size()) {
         throw FileError(path, file.errorString());
     }
-    if (!file.commit())
-        throw FileError(path, file.errorString());
+    if (!saved.commit())
+        throw FileError(path, saved.errorString());
 }
 
 void Field::loadFromBytes(const QByteArray& bytes) {
@@ -792,7 +794,8 @@ QByteArray DataSet::readStoredBlob(qint64 rowId, int field) const {
     return bytes;
 }
 
-void DataSet::streamStoredBlob(qint64 rowId, int field, QIODevice& out) const {
+void DataSet::streamStoredBlob(qint64 rowId, int field, QIODevice& out,
+                               const QString& outName) const {
     BlobHandle blob(*db_, table_, fields_[field]->name(), rowId, false);
     const qint64 size = blob.size();
     QByteArray chunk(kChunk, Qt::Uninitialized);
@@ -802,10 +805,8 @@ void DataSet::streamStoredBlob(qint64 rowId, int field, QIODevice& out) const {
         if (sqlite3_blob_read(blob.get(), chunk.data(), static_cast<int>(n),
                               static_cast<int>(done)) != SQLITE_OK)
             db_->fail();
-        if (out.write(chunk.constData(), n) != n) {
-            const auto* file = qobject_cast<QFileDevice*>(&out);
-            throw FileError(file ? file->fileName() : QString(), out.errorString());
-        }
+        if (out.write(chunk.constData(), n) != n)
+            throw FileError(outName, out.errorString());
         done += n;
         reportProgress(done, size);
     }

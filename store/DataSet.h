@@ -212,7 +212,8 @@ private:
     void setCurrentValue(int field, const QVariant& value);
     void stageBlob(int field, BlobSource source);
     QByteArray readStoredBlob(qint64 rowId, int field) const;
-    void streamStoredBlob(qint64 rowId, int field, class QIODevice& out) const;
+    void streamStoredBlob(qint64 rowId, int field, class QIODevice& out,
+                          const QString& outName) const;
     std::vector<QVariant> validatedValues() const;
     bool changesStoredRecord(const std::vector<QVariant>& storage) const;
     void writeRecord(const std::vector<QVariant>& storage);
