@@ -10,9 +10,6 @@ class QObject;
 
 namespace hl {
 
-// Whether the computer can reach the internet, asked and answered on the spot.
-bool isOnline(const QString& host);
-
 // How the connection test learns its answer; tests replace both parts.
 struct ConnectionProbe {
     // The desktop's own answer, when it has one.

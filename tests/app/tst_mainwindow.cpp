@@ -10,15 +10,18 @@
 #include "store/Database.h"
 #include "store/ErrMsg.h"
 #include "store/PasswordHash.h"
+#include "tests/support/KnownConnection.h"
 #include "tests/support/ScriptedPrompts.h"
 #include "tests/support/TestHome.h"
 #include "websearch/GoogleSearchPage.h"
 #include "websearch/SearchAddress.h"
 
+#include <QAccessible>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
@@ -80,6 +83,10 @@ private slots:
     void frameCloseAsksTheExitQuestion_data();
     void frameCloseAsksTheExitQuestion();
     void trayKeepsTabAndEdit();
+    void googleSearchSilentResolver();
+    void toolBarsSpeakPlainly_data();
+    void toolBarsSpeakPlainly();
+    void toolBarsFitTheWindow();
     void programInfoReadsNothing();
     void documentSearchButton();
     void centerInClient_data();
@@ -123,7 +130,7 @@ void TestMainWindow::init() {
     home_ = std::make_unique<TestHome>();
     prompts_ = std::make_unique<ScopedPrompts>();
     w_ = std::make_unique<TfrmMain>();
-    w_->connectionTest = [] { return false; };
+    w_->connectionProbe = hl::test::knownConnection(false);
     QVERIFY(w_->FormCreate());
     w_->show();
     w_->FormActivate();
@@ -217,10 +224,14 @@ void TestMainWindow::tabSequences() {
 
 void TestMainWindow::googleSearchOffline() {
     TfrmMain& w = *w_;
+    // The window's activation (which reads every table) is over before the test begins.
+    QVERIFY(QTest::qWaitForWindowActive(&w));
     addPerson(*w.ADOTable2, QStringLiteral("Ann"));
     QCOMPARE(w.Edit1->text(), QStringLiteral("0"));
     pick(w, 5);
-    QCOMPARE(
+    // The answer comes through the event loop, never while the tab change is handled.
+    QVERIFY((*prompts_)->shown.empty());
+    QTRY_COMPARE(
         (*prompts_)->texts(QStringLiteral("message")),
         QStringList{QStringLiteral("There is no internet connection for this option to work!")});
     QCOMPARE(w.PageControl1->currentIndex(), 0);
@@ -228,8 +239,9 @@ void TestMainWindow::googleSearchOffline() {
     QCOMPARE(w.Edit1->text(), QStringLiteral("0"));
     QVERIFY(w.AdvToolBar1->isEnabled());
 
-    w.connectionTest = [] { return true; };
+    w.connectionProbe = hl::test::knownConnection(true);
     pick(w, 5);
+    QTest::qWait(50);
     QCOMPARE(w.PageControl1->currentIndex(), 5);
     QCOMPARE((*prompts_)->shown.size(), size_t(1));
 }
@@ -242,11 +254,11 @@ void TestMainWindow::googleSearchOnline() {
         ++made;
         return std::make_unique<RecordingBrowser>(parent, &visits);
     };
-    w.connectionTest = [] { return true; };
+    w.connectionProbe = hl::test::knownConnection(true);
     pick(w, 5);
     QCOMPARE(w.PageControl1->currentIndex(), 5);
+    QTRY_VERIFY(w.googleSearchPage->WB1());
     QWidget* view = w.googleSearchPage->WB1();
-    QVERIFY(view);
     QCOMPARE(view->parentWidget(), w.tsGoogle);
     QTRY_COMPARE(view->geometry(), w.tsGoogle->rect());
     QVERIFY(w.AdvToolBar1->isEnabled());
@@ -331,6 +343,34 @@ void TestMainWindow::trayKeepsTabAndEdit() {
              QStringLiteral("Kitchen"));
 }
 
+void TestMainWindow::googleSearchSilentResolver() {
+    // The desktop cannot tell and the resolver never answers: the window goes on meanwhile and
+    // the look-up counts as offline after a second.
+    TfrmMain& w = *w_;
+    w.connectionProbe.desktop = [] { return std::optional<bool>(); };
+    w.connectionProbe.lookUp = [](const QString&, QObject*, std::function<void(bool)>) {};
+    int ticks = 0;
+    QTimer ticker;
+    connect(&ticker, &QTimer::timeout, [&] { ++ticks; });
+    ticker.start(20);
+    pick(w, 5);
+    QCOMPARE(w.PageControl1->currentIndex(), 5);
+    QVERIFY((*prompts_)->shown.empty());
+    QTRY_COMPARE_WITH_TIMEOUT(w.PageControl1->currentIndex(), 0, 3000);
+    QCOMPARE(
+        (*prompts_)->texts(QStringLiteral("message")),
+        QStringList{QStringLiteral("There is no internet connection for this option to work!")});
+    QVERIFY2(ticks >= 10, qPrintable(QString::number(ticks)));
+
+    // An answer that comes after the user has moved on changes nothing.
+    (*prompts_)->shown.clear();
+    pick(w, 5);
+    pick(w, 6);
+    QTest::qWait(1300);
+    QCOMPARE(w.PageControl1->currentIndex(), 6);
+    QVERIFY((*prompts_)->shown.empty());
+}
+
 void TestMainWindow::programInfoReadsNothing() {
     TfrmMain& w = *w_;
     pick(w, 2);
@@ -374,6 +414,88 @@ void TestMainWindow::centerInClient() {
     QCOMPARE(widget.pos(), place);
 }
 
+void TestMainWindow::toolBarsSpeakPlainly_data() {
+    QTest::addColumn<QString>("bar");
+    QTest::addColumn<QString>("spoken");
+    QTest::addColumn<QStringList>("controls"); // what a screen reader finds on it, in order
+    QTest::newRow("search and print") << "AdvToolBar1"
+                                      << "Search and print" << QStringList{"Search", "Print"};
+    QTest::newRow("calendar") << "AdvToolBar5"
+                              << "Calendar" << QStringList{"Drop Down Calendar"};
+    QTest::newRow("alignment") << "AdvToolBar9"
+                               << "Alignment" << QStringList{"Alignment",        "Left",
+                                                             "Center",           "Right",
+                                                             "Justify",          "Indent Increment",
+                                                             "Indent Decrement", "Font Grow",
+                                                             "Font Shrink"};
+    QTest::newRow("insert") << "AdvToolBar6"
+                            << "Insert" << QStringList{"Insert",        "Insert Picture",
+                                                       "Insert Date",   "Insert Table",
+                                                       "Insert File",   "Insert Horizontal Line",
+                                                       "Paste Special", "Insert Symbol",
+                                                       "Page Break"};
+    QTest::newRow("clipboard") << "AdvToolBar2"
+                               << "Clipboard" << QStringList{"Clipboard", "Paste", "Copy", "Cut"};
+}
+
+void TestMainWindow::toolBarsSpeakPlainly() {
+    QFETCH(QString, bar);
+    QFETCH(QString, spoken);
+    QFETCH(QStringList, controls);
+    auto* box = w_->findChild<ToolBarBox*>(bar);
+    QVERIFY(box);
+    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(box);
+    QVERIFY(face);
+    QCOMPARE(face->role(), QAccessible::ToolBar);
+    QCOMPARE(face->text(QAccessible::Name), spoken);
+    QStringList heard;
+    for (int i = 0; i < face->childCount(); ++i) {
+        QAccessibleInterface* child = face->child(i);
+        QVERIFY(child);
+        QCOMPARE(face->indexOfChild(child), i);
+        QCOMPARE(child->parent(), face);
+        QVERIFY(!ToolBarBox::isSpacer(qobject_cast<QWidget*>(child->object())));
+        heard.append(child->text(QAccessible::Name));
+    }
+    QCOMPARE(heard, controls);
+    // The spacing pieces keep their names for the program, take no focus and are not heard.
+    for (QWidget* spacer : box->findChildren<QWidget*>()) {
+        if (ToolBarBox::isSpacer(spacer))
+            QCOMPARE(spacer->focusPolicy(), Qt::NoFocus);
+    }
+    QVERIFY(w_->findChild<QWidget*>(QStringLiteral("ToolBarSeparator")));
+    QVERIFY(w_->findChild<QWidget*>(QStringLiteral("AdvToolBarButton1")));
+    QVERIFY(ToolBarBox::isSpacer(w_->ToolBarSeparator));
+}
+
+void TestMainWindow::toolBarsFitTheWindow() {
+    // At the designed size with the default font, every bar and every control on it is whole.
+    TfrmMain& w = *w_;
+    QCOMPARE(w.size(), QSize(784, 572));
+    const QRect panel = w.bsSkinToolBarEx1->rect();
+    QCOMPARE(panel.width(), 784);
+    QList<QRect> placed;
+    const auto bars = w.bsSkinToolBarEx1->findChildren<ToolBarBox*>();
+    QCOMPARE(bars.size(), 7);
+    for (ToolBarBox* bar : bars) {
+        bar->layout()->activate();
+        const QString name = bar->objectName();
+        QVERIFY2(panel.contains(bar->geometry()), qPrintable(name));
+        for (const QRect& other : placed)
+            QVERIFY2(!other.intersects(bar->geometry()), qPrintable(name));
+        placed.append(bar->geometry());
+        for (QWidget* control : bar->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            const QString what = name + QLatin1Char('/') + control->objectName();
+            QVERIFY2(bar->contentsRect().contains(control->geometry()), qPrintable(what));
+            // A caption is whole inside its button.
+            if (auto* button = qobject_cast<QToolButton*>(control))
+                QVERIFY2(button->fontMetrics().horizontalAdvance(button->text()) + 4 <=
+                             button->width(),
+                         qPrintable(what));
+        }
+    }
+}
+
 void TestMainWindow::layoutRulesAfterResize() {
     TfrmMain& w = *w_;
     for (QWidget* moved : std::initializer_list<QWidget*>{w.AdvToolBar1, w.AdvToolBar3,
@@ -385,9 +507,11 @@ void TestMainWindow::layoutRulesAfterResize() {
     QCOMPARE(w.Edit1->x(), w.DBNavigator1->width() + 20);
     QCOMPARE(w.Label30->x(), w.Edit1->x());
     const QList<QPair<QWidget*, QRect>> bars = {
-        {w.AdvToolBar1, QRect(675, 0, 110, 0)}, {w.AdvToolBar3, QRect(0, 0, 195, 0)},
+        // The search and calendar bars need 112 (110 of buttons and the frame) and end at the
+        // window's right edge rather than past it.
+        {w.AdvToolBar1, QRect(672, 0, 112, 0)}, {w.AdvToolBar3, QRect(0, 0, 195, 0)},
         {w.AdvToolBar9, QRect(200, 0, 125, 0)}, {w.AdvToolBar4, QRect(330, 0, 120, 0)},
-        {w.AdvToolBar2, QRect(455, 0, 80, 0)},  {w.AdvToolBar5, QRect(675, 35, 110, 0)},
+        {w.AdvToolBar2, QRect(455, 0, 80, 0)},  {w.AdvToolBar5, QRect(672, 35, 112, 0)},
         {w.AdvToolBar6, QRect(540, 0, 130, 0)},
     };
     for (const auto& [bar, want] : bars) {

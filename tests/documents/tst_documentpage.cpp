@@ -5,6 +5,7 @@
 #include "documents/DocumentPage.h"
 #include "store/DataSet.h"
 #include "store/Database.h"
+#include "tests/support/KnownConnection.h"
 #include "tests/support/ScriptedPrompts.h"
 #include "tests/support/TestHome.h"
 
@@ -126,7 +127,7 @@ void TestDocumentPage::init() {
 
 void TestDocumentPage::startWindow() {
     w_ = std::make_unique<TfrmMain>();
-    w_->connectionTest = [] { return false; };
+    w_->connectionProbe = hl::test::knownConnection(false);
     QVERIFY(w_->FormCreate());
     w_->show();
     w_->FormActivate();

@@ -16,7 +16,8 @@ namespace {
 ConnectionProbe resolver(std::optional<bool> found, std::chrono::milliseconds delay = 0ms) {
     ConnectionProbe probe;
     probe.desktop = [] { return std::optional<bool>(); };
-    probe.lookUp = [found, delay](const QString&, QObject* context, std::function<void(bool)> done) {
+    probe.lookUp = [found, delay](const QString&, QObject* context,
+                                  std::function<void(bool)> done) {
         if (found)
             QTimer::singleShot(delay, context, [done, answer = *found] { done(answer); });
     };
@@ -51,11 +52,11 @@ void TestConnectivity::answers() {
     QFETCH(bool, online);
     QObject context;
     QList<bool> answers;
-    testConnection(QStringLiteral("www.example.com"), &context,
-                   [&](bool answer) { answers.append(answer); },
-                   resolver(found < 0 ? std::nullopt : std::optional<bool>(found == 1),
-                            std::chrono::milliseconds(delay)),
-                   200ms);
+    testConnection(
+        QStringLiteral("www.example.com"), &context, [&](bool answer) { answers.append(answer); },
+        resolver(found < 0 ? std::nullopt : std::optional<bool>(found == 1),
+                 std::chrono::milliseconds(delay)),
+        200ms);
     QVERIFY(answers.isEmpty()); // nothing is decided while the caller waits
     QTRY_COMPARE(answers.size(), 1);
     QCOMPARE(answers.first(), online);
@@ -71,8 +72,9 @@ void TestConnectivity::silentResolverKeepsEventsFlowing() {
     QTimer ticker;
     QObject::connect(&ticker, &QTimer::timeout, [&] { ++ticks; });
     ticker.start(20);
-    testConnection(QStringLiteral("www.example.com"), &context, [&](bool online) { answer = online; },
-                   resolver(std::nullopt));
+    testConnection(
+        QStringLiteral("www.example.com"), &context, [&](bool online) { answer = online; },
+        resolver(std::nullopt));
     QTRY_VERIFY_WITH_TIMEOUT(answer.has_value(), 3000);
     QCOMPARE(*answer, false);
     // The window's events went on while the look-up hung: about 50 ticks in the default second.
@@ -87,8 +89,9 @@ void TestConnectivity::desktopAnswerComesFirst() {
         probe.lookUp = [&](const QString&, QObject*, std::function<void(bool)>) { looked = true; };
         QObject context;
         std::optional<bool> answer;
-        testConnection(QStringLiteral("www.example.com"), &context,
-                       [&](bool given) { answer = given; }, probe);
+        testConnection(
+            QStringLiteral("www.example.com"), &context, [&](bool given) { answer = given; },
+            probe);
         QVERIFY(!answer);
         QTRY_VERIFY(answer.has_value());
         QCOMPARE(*answer, online);
@@ -100,8 +103,9 @@ void TestConnectivity::goneContextHearsNothing() {
     bool called = false;
     {
         QObject context;
-        testConnection(QStringLiteral("www.example.com"), &context, [&](bool) { called = true; },
-                       resolver(true, 50ms), 100ms);
+        testConnection(
+            QStringLiteral("www.example.com"), &context, [&](bool) { called = true; },
+            resolver(true, 50ms), 100ms);
     }
     QTest::qWait(300);
     QVERIFY(!called);

@@ -20,8 +20,8 @@ void TestFontFamilies::plainNames_data() {
                                  << QStringList{"DejaVu Sans", "Noto Serif"};
     QTest::newRow("two foundries") << QStringList{"C059 [UKWN]", "C059 [urw]", "Cantarell"}
                                    << QStringList{"C059", "Cantarell"};
-    QTest::newRow("plain and qualified") << QStringList{"Nimbus Sans", "Nimbus Sans [URW]"}
-                                         << QStringList{"Nimbus Sans"};
+    QTest::newRow("plain and qualified")
+        << QStringList{"Nimbus Sans", "Nimbus Sans [URW]"} << QStringList{"Nimbus Sans"};
     QTest::newRow("brackets inside the name stay")
         << QStringList{"Foo [Bar] Sans", "Foo [Bar] Sans [X]"} << QStringList{"Foo [Bar] Sans"};
     QTest::newRow("case alone differs") << QStringList{"Liberation Mono", "liberation mono [1ASC]"}

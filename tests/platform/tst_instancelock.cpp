@@ -93,7 +93,8 @@ void TestInstanceLock::saysWhatFailed() {
     } else if (setup == QLatin1String("owned by nobody")) {
         if (::geteuid() != 0)
             QSKIP("needs root to give a folder to another user");
-        QVERIFY(::mkdir(native.constData(), 0700) == 0 && ::chown(native.constData(), 65534, 65534) == 0);
+        QVERIFY(::mkdir(native.constData(), 0700) == 0 &&
+                ::chown(native.constData(), 65534, 65534) == 0);
     } else if (setup == QLatin1String("file")) {
         QFile file(folder);
         QVERIFY(file.open(QIODevice::WriteOnly));

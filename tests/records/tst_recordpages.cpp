@@ -7,6 +7,7 @@
 #include "dbcontrols/DBNavigator.h"
 #include "store/DataSet.h"
 #include "store/Database.h"
+#include "tests/support/KnownConnection.h"
 #include "tests/support/ScriptedPrompts.h"
 #include "tests/support/TestHome.h"
 
@@ -101,7 +102,7 @@ void TestRecordPages::init() {
 void TestRecordPages::restart() {
     w_.reset();
     w_ = std::make_unique<TfrmMain>();
-    w_->connectionTest = [] { return false; };
+    w_->connectionProbe = hl::test::knownConnection(false);
     QVERIFY(w_->FormCreate());
     w_->show();
     w_->FormActivate();

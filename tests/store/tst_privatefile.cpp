@@ -62,7 +62,8 @@ void TestPrivateFile::ownerOnly() {
     QVERIFY2(committed, qPrintable(file.errorString()));
     QCOMPARE(modeOf(path), mode_t(0600));
     QCOMPARE(contentOf(path), QByteArray("secret"));
-    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QFileInfo(path).fileName()});
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
+             QStringList{QFileInfo(path).fileName()});
 }
 
 void TestPrivateFile::unfinishedLeavesOldFile() {
@@ -81,7 +82,8 @@ void TestPrivateFile::unfinishedLeavesOldFile() {
         second.device().write("ha");
     }
     QCOMPARE(contentOf(path), QByteArray("whole"));
-    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("Pic.bmp")});
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
+             QStringList{QStringLiteral("Pic.bmp")});
 }
 
 void TestPrivateFile::folderInTheWay() {
