@@ -1,5 +1,7 @@
 #include "app/ToolBarBox.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QToolButton>
@@ -7,17 +9,67 @@
 
 namespace hl {
 
-ToolBarBox::ToolBarBox(const QString& objectName, const QString& caption, int rows, QWidget* parent)
+namespace {
+
+constexpr char kSpacer[] = "hlSpacer";
+
+// A tool bar whose children are its controls, without the pieces that only space them out.
+class AccessibleToolBar : public QAccessibleWidget {
+public:
+    explicit AccessibleToolBar(QWidget* bar)
+        : QAccessibleWidget(bar, QAccessible::ToolBar) {}
+
+    int childCount() const override { return int(controls().size()); }
+    QAccessibleInterface* child(int index) const override {
+        const QList<QWidget*> list = controls();
+        return index >= 0 && index < list.size()
+                   ? QAccessible::queryAccessibleInterface(list[index])
+                   : nullptr;
+    }
+    int indexOfChild(const QAccessibleInterface* child) const override {
+        return child ? int(controls().indexOf(qobject_cast<QWidget*>(child->object()))) : -1;
+    }
+
+private:
+    QList<QWidget*> controls() const {
+        QList<QWidget*> list;
+        for (QObject* object : widget()->children()) {
+            auto* control = qobject_cast<QWidget*>(object);
+            if (control && !control->isWindow() && !ToolBarBox::isSpacer(control))
+                list.append(control);
+        }
+        return list;
+    }
+};
+
+QAccessibleInterface* accessibleToolBar(const QString& className, QObject* object) {
+    if (className == QLatin1String(ToolBarBox::staticMetaObject.className()) &&
+        object->isWidgetType())
+        return new AccessibleToolBar(static_cast<QWidget*>(object));
+    return nullptr;
+}
+
+} // namespace
+
+ToolBarBox::ToolBarBox(const QString& objectName, const QString& caption, const QString& spokenName,
+                       int rows, QWidget* parent)
     : QFrame(parent) {
+    static const bool accessible = [] {
+        QAccessible::installFactory(accessibleToolBar);
+        return true;
+    }();
+    Q_UNUSED(accessible);
     setObjectName(objectName);
-    setAccessibleName(caption.isEmpty() ? objectName : caption);
+    setAccessibleName(spokenName.isEmpty() ? caption : spokenName);
     setFrameShape(QFrame::StyledPanel);
+    // The bars without a caption are as wide as their buttons, so that they fit the window.
+    const int gap = caption.isEmpty() ? 0 : 1;
     auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(2, 1, 2, 1);
+    column->setContentsMargins(2 * gap, gap, 2 * gap, gap);
     column->setSpacing(1);
     for (int i = 0; i < rows; ++i) {
         auto* row = new QHBoxLayout;
-        row->setSpacing(1);
+        row->setSpacing(gap);
         row->addStretch();
         row->addStretch();
         column->addLayout(row);
@@ -39,13 +91,37 @@ QToolButton* ToolBarBox::addButton(const QString& objectName, const QString& hin
     auto* button = new QToolButton(this);
     button->setObjectName(objectName);
     button->setToolTip(hint);
-    button->setAccessibleName(hint.isEmpty() ? objectName : hint);
+    button->setAccessibleName(hint);
     button->setText(glyph);
     button->setCheckable(checkable);
     button->setAutoRaise(true);
     button->setFixedSize(22, 20);
     addWidget(button, row);
     return button;
+}
+
+QWidget* ToolBarBox::addSpacer(const QString& objectName, ToolKind kind, int width, int row) {
+    QWidget* spacer = nullptr;
+    if (kind == ToolKind::Separator) {
+        auto* line = new QFrame(this);
+        line->setFrameShape(QFrame::VLine);
+        line->setFrameShadow(QFrame::Sunken);
+        spacer = line;
+    } else {
+        auto* blank = new QToolButton(this);
+        blank->setAutoRaise(true);
+        spacer = blank;
+    }
+    spacer->setObjectName(objectName);
+    spacer->setProperty(kSpacer, true);
+    spacer->setFocusPolicy(Qt::NoFocus);
+    spacer->setFixedSize(width, 20);
+    addWidget(spacer, row);
+    return spacer;
+}
+
+bool ToolBarBox::isSpacer(const QWidget* widget) {
+    return widget->property(kSpacer).toBool();
 }
 
 void ToolBarBox::addWidget(QWidget* widget, int row) {

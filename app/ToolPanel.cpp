@@ -18,8 +18,10 @@ const QList<ToolBarRow>& toolBarRows() {
         {QStringLiteral("AdvToolBar4"), QStringLiteral("Edit"), kTwoRows, 330, 0, 120},
         {QStringLiteral("AdvToolBar2"), QStringLiteral("Clipboard"), kTwoRows, 455, 0, 80},
         {QStringLiteral("AdvToolBar6"), QStringLiteral("Insert"), kTwoRows, 540, 0, 130},
-        {QStringLiteral("AdvToolBar1"), QString(), 1, 675, 0, 110, true},
-        {QStringLiteral("AdvToolBar5"), QString(), 1, 675, 35, 110, true},
+        {QStringLiteral("AdvToolBar1"), QString(), 1, 675, 0, 110, true,
+         QStringLiteral("Search and print")},
+        {QStringLiteral("AdvToolBar5"), QString(), 1, 675, 35, 110, true,
+         QStringLiteral("Calendar")},
     };
     return rows;
 }
@@ -62,13 +64,21 @@ const QList<ToolButtonRow>& toolButtonRows() {
         {S("AdvToolBar6"), S("InsertFile"), S("Insert File"), S("\u25F3"), 0},
         {S("AdvToolBar6"), S("InsertLine"), S("Insert Horizontal Line"), S("\u2015"), 0},
         {S("AdvToolBar6"), S("PasteSpecial"), S("Paste Special"), S("\u25EB"), 1},
-        {S("AdvToolBar6"), S("AdvToolBarButton1"), {}, {}, 1, false, 15},
+        {S("AdvToolBar6"), S("AdvToolBarButton1"), {}, {}, 1, false, 15, nullptr, ToolKind::Blank},
         {S("AdvToolBar6"), S("InsertSymbol"), S("Insert Symbol"), S("\u03A9"), 1},
         {S("AdvToolBar6"), S("PageBreak"), S("Page Break"), S("\u00B6"), 1},
 
         {S("AdvToolBar1"), S("ToolBtnSearch"), S("Search"), S("Search"), 0, false, 48,
          &TfrmMain::ToolBtnSearchClick},
-        {S("AdvToolBar1"), S("ToolBarSeparator"), {}, {}, 0, false, 40},
+        {S("AdvToolBar1"),
+         S("ToolBarSeparator"),
+         {},
+         {},
+         0,
+         false,
+         40,
+         nullptr,
+         ToolKind::Separator},
         {S("AdvToolBar1"), S("PrintBtn"), S("Print"), S("\u25A4"), 0},
 
         {S("AdvToolBar5"), S("SmoothButton1"), S("Drop Down Calendar"), S("Date"), 0, false, 110,

@@ -17,7 +17,13 @@ struct ToolBarRow {
     int width = 0;
     // The search and calendar bars share one column, one above the other.
     bool halfHeight = false;
+    // What a screen reader calls a bar without a caption.
+    QString spokenName = {};
 };
+
+// What a tool-bar entry is: a button, or a piece that only spaces the buttons out and is left
+// out of what a screen reader reads.
+enum class ToolKind { Button, Separator, Blank };
 
 // One button of a tool bar: its name, hint (also what a screen reader says), picture and row,
 // and the window's command run on a click (null: the button has none of the window's).
@@ -30,6 +36,7 @@ struct ToolButtonRow {
     bool checkable = false;
     int width = 0; // 0: the usual width
     void (TfrmMain::*command)() = nullptr;
+    ToolKind kind = ToolKind::Button;
 };
 
 // The panel's bars and their buttons, in the order they are built.

@@ -21,6 +21,7 @@
 #include "documents/DocumentPage.h"
 #include "hotkeys/HotKeyPage.h"
 #include "platform/Connectivity.h"
+#include "platform/FontFamilies.h"
 #include "platform/GlobalKeys.h"
 #include "platform/Prompts.h"
 #include "printing/Printing.h"
@@ -39,7 +40,6 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QFile>
-#include <QFontDatabase>
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QLabel>
@@ -52,6 +52,8 @@
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace hl {
 
@@ -144,8 +146,6 @@ TfrmMain::TfrmMain(QWidget* parent)
     DataSource4 = new DataSource(ADOTable4, this);
     DataSource5 = new DataSource(ADOTable5, this);
     DataSource6 = new DataSource(ADOTable6, this);
-
-    connectionTest = [] { return isOnline(QString::fromLatin1(kSearchHost)); };
 
     buildTabs();
     buildToolPanel();
@@ -272,7 +272,8 @@ void TfrmMain::buildToolPanel() {
     dock->setGeometry(0, 0, kClientWidth, kToolPanelTop);
 
     for (const ToolBarRow& row : toolBarRows()) {
-        auto* bar = new ToolBarBox(row.name, row.caption, row.rows, bsSkinToolBarEx1);
+        auto* bar =
+            new ToolBarBox(row.name, row.caption, row.spokenName, row.rows, bsSkinToolBarEx1);
         if (row.name == QLatin1String("AdvToolBar3")) {
             cmbFontSize = new QComboBox(bar);
             cmbFontSize->setObjectName(QStringLiteral("cmbFontSize"));
@@ -293,6 +294,10 @@ void TfrmMain::buildToolPanel() {
         for (const ToolButtonRow& button : toolButtonRows()) {
             if (button.bar != row.name)
                 continue;
+            if (button.kind != ToolKind::Button) {
+                bar->addSpacer(button.name, button.kind, button.width, button.row);
+                continue;
+            }
             QToolButton* tool = bar->addButton(button.name, button.hint, button.picture, button.row,
                                                button.checkable);
             if (button.width)
@@ -312,8 +317,7 @@ void TfrmMain::buildToolPanel() {
     AdvToolBar5 = box("AdvToolBar5");
     AdvToolBar6 = box("AdvToolBar6");
     AdvToolBar9 = box("AdvToolBar9");
-    ToolBarSeparator = AdvToolBar1->findChild<QToolButton*>(QStringLiteral("ToolBarSeparator"));
-    ToolBarSeparator->setEnabled(false);
+    ToolBarSeparator = AdvToolBar1->findChild<QWidget*>(QStringLiteral("ToolBarSeparator"));
     SmoothButton1 = AdvToolBar5->findChild<QToolButton*>(QStringLiteral("SmoothButton1"));
 
     setEditingToolBarsEnabled(false);
@@ -447,9 +451,16 @@ void TfrmMain::buildPrinting() {
 // Start-up and shutdown
 
 bool TfrmMain::FormCreate() {
-    if (!instanceLock_.tryAcquire()) {
+    switch (instanceLock_.tryAcquire()) {
+    case InstanceLock::Outcome::Acquired:
+        break;
+    case InstanceLock::Outcome::HeldElsewhere:
         Prompts::current().message(QStringLiteral("This program is already running."));
         return false;
+    case InstanceLock::Outcome::Unavailable:
+        // Only a lock held by another process means another copy runs: go on as the only one.
+        Prompts::current().message(instanceLock_.error());
+        break;
     }
     try {
         ADOConnection1 = Database::open(databasePath(), databasePassword(settingsPath()));
@@ -464,7 +475,7 @@ bool TfrmMain::FormCreate() {
 
     // A failure of a later step skips the rest of the start-up steps; the window still opens.
     runUserAction([this] {
-        QStringList fonts = QFontDatabase::families();
+        QStringList fonts = installedFontFamilies();
         fonts.append(QStringLiteral("Default"));
         std::sort(fonts.begin(), fonts.end(), [](const QString& a, const QString& b) {
             return a.compare(b, Qt::CaseInsensitive) < 0;
@@ -669,13 +680,24 @@ void TfrmMain::PageControl1Change() {
         lockPage(i);
         return;
     case GoogleSearch:
-        if (!connectionTest()) {
-            Prompts::current().message(
-                QStringLiteral("There is no internet connection for this option to work!"));
-            selectPageQuietly(People);
-        } else {
-            googleSearchPage->enter();
-        }
+        // Answered within a second at most, while the window goes on.
+        testConnection(
+            QString::fromLatin1(kSearchHost), this,
+            [this](bool online) {
+                // The user may have moved on while the answer was on its way.
+                if (PageControl1->currentIndex() != GoogleSearch)
+                    return;
+                runUserAction([&] {
+                    if (online) {
+                        googleSearchPage->enter();
+                        return;
+                    }
+                    Prompts::current().message(
+                        QStringLiteral("There is no internet connection for this option to work!"));
+                    selectPageQuietly(People);
+                });
+            },
+            connectionProbe);
         break;
     default:
         break;
@@ -886,9 +908,22 @@ void TfrmMain::resizeEvent(QResizeEvent* event) {
 void TfrmMain::FormResize() {
     for (BottomBar* bar : bottomBars_)
         bar->placeControls();
+    // A bar is never narrower than its controls nor past the window's right edge; the search
+    // and calendar bars, one above the other, keep one width.
+    const auto widthOf = [this](const ToolBarRow& row) {
+        const auto* bar = bsSkinToolBarEx1->findChild<ToolBarBox*>(row.name);
+        return std::max(row.width, bar->minimumSizeHint().width());
+    };
+    int columnWidth = 0;
     for (const ToolBarRow& row : toolBarRows()) {
-        auto* bar = bsSkinToolBarEx1->findChild<ToolBarBox*>(row.name);
-        bar->setGeometry(row.left, row.top, row.width, row.halfHeight ? 33 : kToolPanelHeight - 1);
+        if (row.halfHeight)
+            columnWidth = std::max(columnWidth, widthOf(row));
+    }
+    for (const ToolBarRow& row : toolBarRows()) {
+        const int width = row.halfHeight ? columnWidth : widthOf(row);
+        const int left = std::min(row.left, bsSkinToolBarEx1->width() - width);
+        bsSkinToolBarEx1->findChild<ToolBarBox*>(row.name)->setGeometry(
+            left, row.top, width, row.halfHeight ? 33 : kToolPanelHeight - 1);
     }
     pCalendar->move(505, 130);
     Panel40->setGeometry(100, 150, 460, 190);

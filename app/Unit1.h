@@ -3,6 +3,7 @@
 #include "dbcontrols/Navigator.h"
 #include "dbcontrols/PageContext.h"
 #include "diary/StyleTable.h"
+#include "platform/Connectivity.h"
 #include "platform/InstanceLock.h"
 #include "platform/OpenDialog.h"
 #include "records/KeywordSearch.h"
@@ -135,8 +136,8 @@ public:
     // The picture the Privacy tab shows (44 closed padlock, 43 open padlock).
     int privacyPicture() const { return privacyPicture_; }
 
-    // Tells whether the computer is online; replaced by tests.
-    std::function<bool()> connectionTest;
+    // How the Google Search tab learns whether the computer is online; replaced by tests.
+    ConnectionProbe connectionProbe = ConnectionProbe::system();
 
     std::unique_ptr<Database> ADOConnection1;
     DataSet* ADOTable1 = nullptr; // "Household Inventory"
@@ -182,7 +183,7 @@ public:
     ToolBarBox* AdvToolBar5 = nullptr;
     ToolBarBox* AdvToolBar6 = nullptr;
     ToolBarBox* AdvToolBar9 = nullptr;
-    QToolButton* ToolBarSeparator = nullptr;
+    QWidget* ToolBarSeparator = nullptr;
     QToolButton* SmoothButton1 = nullptr;
     QComboBox* cmbFont = nullptr;
     QComboBox* cmbFontSize = nullptr;

@@ -8,22 +8,34 @@ namespace hl {
 // the holder ends, also after a crash, so a stale lock never blocks a new start.
 class InstanceLock {
 public:
-    // name: a plain word naming the lock ("Hearthledger", "Error Message").
-    explicit InstanceLock(const QString& name);
+    enum class Outcome {
+        Acquired,      // this object holds the lock
+        HeldElsewhere, // another process holds it
+        Unavailable,   // no lock could be had at all: error() says what failed
+    };
+
+    // name: a plain word naming the lock ("Hearthledger", "Error Message"); folder: where the
+    // lock file lives, the private runtime folder unless a test names another.
+    explicit InstanceLock(const QString& name, const QString& folder = QString());
     ~InstanceLock();
     InstanceLock(const InstanceLock&) = delete;
     InstanceLock& operator=(const InstanceLock&) = delete;
 
-    // True when this object holds the lock; false when another process holds it.
-    bool tryAcquire();
+    Outcome tryAcquire();
     void release();
     bool held() const { return fd_ >= 0; }
+    // After Unavailable: the path and the reason, for the user.
+    QString error() const { return error_; }
 
-    // The private per-user folder for the program's runtime files, created with mode 0700.
-    static QString runtimeFolder();
+    // The private per-user folder for the program's runtime files: made with its parents
+    // when missing, and it must be a folder of this user with mode 0700. When it is not (or
+    // cannot be made), *error says why; the path is returned all the same.
+    static QString runtimeFolder(QString* error = nullptr);
 
 private:
+    QString folder_;
     QString path_;
+    QString error_;
     int fd_ = -1;
 };
 

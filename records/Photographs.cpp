@@ -2,6 +2,7 @@
 
 #include "diary/Metafiles.h"
 #include "store/DataError.h"
+#include "store/PrivateFile.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -108,12 +109,13 @@ QImage decode(const QString& path, Kind kind) {
     return readRaster(path);
 }
 
+// The bitmap is a copy of a picture about to be stored encrypted: for its owner's eyes only.
 void saveBitmap(const QImage& picture, const QString& destination) {
-    QFile file(destination);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    PrivateFile file(destination);
+    if (!file.open())
         throw DataError(
             QStringLiteral("Cannot create file \"%1\". %2").arg(destination, file.errorString()));
-    if (!picture.save(&file, "BMP"))
+    if (!picture.save(&file.device(), "BMP") || !file.commit())
         throw DataError(
             QStringLiteral("Cannot write file \"%1\". %2").arg(destination, file.errorString()));
 }

@@ -6,11 +6,11 @@
 #include "store/FieldValue.h"
 #include "store/Sqlite.h"
 #include "store/StreamCopy.h"
+#include "store/PrivateFile.h"
 
 #include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <sqlite3.h>
 
@@ -229,12 +229,13 @@ void Field::saveTo(QIODevice& out) const {
 }
 
 void Field::saveToFile(const QString& path) const {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        throw FileError(path, file.errorString());
-    saveTo(file);
-    if (!file.commit())
-        throw FileError(path, file.errorString());
+    // A copy of a stored value is a decrypted copy: for its owner's eyes only.
+    PrivateFile saved(path);
+    if (!saved.open())
+        throw FileError(path, saved.errorString());
+    saveTo(saved.device());
+    if (!saved.commit())
+        throw FileError(path, saved.errorString());
 }
 
 void Field::loadFromBytes(const QByteArray& bytes) {

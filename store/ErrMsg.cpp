@@ -69,14 +69,17 @@ TfError::TfError(QWidget* parent)
         frame.moveCenter(screen->availableGeometry().center());
         move(frame.topLeft());
     }
-    lock_.tryAcquire();
+    lockOutcome_ = lock_.tryAcquire();
 }
 
 int TfError::exec() {
-    if (!lock_.held()) {
+    if (lockOutcome_ == InstanceLock::Outcome::HeldElsewhere) {
         Prompts::current().message(QStringLiteral("This function is already running."));
         return QDialog::Rejected;
     }
+    // Without a lock file the window is shown as a single one would be, after saying why.
+    if (lockOutcome_ == InstanceLock::Outcome::Unavailable)
+        Prompts::current().message(lock_.error());
     return QDialog::exec();
 }
 

@@ -28,6 +28,7 @@ protected:
 
 private:
     InstanceLock lock_;
+    InstanceLock::Outcome lockOutcome_ = InstanceLock::Outcome::Unavailable;
 };
 
 } // namespace hl

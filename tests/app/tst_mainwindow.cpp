@@ -10,14 +10,17 @@
 #include "store/Database.h"
 #include "store/ErrMsg.h"
 #include "store/PasswordHash.h"
+#include "tests/support/KnownConnection.h"
 #include "tests/support/MainWindowFixture.h"
 #include "websearch/GoogleSearchPage.h"
 #include "websearch/SearchAddress.h"
 
+#include <QAccessible>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
@@ -77,6 +80,10 @@ private slots:
     void frameCloseAsksTheExitQuestion_data();
     void frameCloseAsksTheExitQuestion();
     void trayKeepsTabAndEdit();
+    void googleSearchSilentResolver();
+    void toolBarsSpeakPlainly_data();
+    void toolBarsSpeakPlainly();
+    void toolBarsFitTheWindow();
     void programInfoReadsNothing();
     void documentSearchButton();
     void centerInClient_data();
@@ -109,6 +116,7 @@ private slots:
     void hotKeysHideAndBringBackUnchanged();
     void hotKeyEntryNotANumberSkipsTheRestOfStartUp();
     void secondInstance();
+    void lockFolderNotPrivate();
     void missingDatabase();
     void quittingPostsEdits();
 
@@ -206,10 +214,14 @@ void TestMainWindow::tabSequences() {
 
 void TestMainWindow::googleSearchOffline() {
     TfrmMain& w = *f_.window;
+    // The window's activation (which reads every table) is over before the test begins.
+    QVERIFY(QTest::qWaitForWindowActive(&w));
     addPerson(*w.ADOTable2, QStringLiteral("Ann"));
     QCOMPARE(w.Edit1->text(), QStringLiteral("0"));
     pick(w, 5);
-    QCOMPARE(
+    // The answer comes through the event loop, never while the tab change is handled.
+    QVERIFY((*f_.prompts)->shown.empty());
+    QTRY_COMPARE(
         (*f_.prompts)->texts(QStringLiteral("message")),
         QStringList{QStringLiteral("There is no internet connection for this option to work!")});
     QCOMPARE(w.PageControl1->currentIndex(), 0);
@@ -217,8 +229,9 @@ void TestMainWindow::googleSearchOffline() {
     QCOMPARE(w.Edit1->text(), QStringLiteral("0"));
     QVERIFY(w.AdvToolBar1->isEnabled());
 
-    w.connectionTest = [] { return true; };
+    w.connectionProbe = hl::test::knownConnection(true);
     pick(w, 5);
+    QTest::qWait(50);
     QCOMPARE(w.PageControl1->currentIndex(), 5);
     QCOMPARE((*f_.prompts)->shown.size(), size_t(1));
 }
@@ -231,11 +244,11 @@ void TestMainWindow::googleSearchOnline() {
         ++made;
         return std::make_unique<RecordingBrowser>(parent, &visits);
     };
-    w.connectionTest = [] { return true; };
+    w.connectionProbe = hl::test::knownConnection(true);
     pick(w, 5);
     QCOMPARE(w.PageControl1->currentIndex(), 5);
+    QTRY_VERIFY(w.googleSearchPage->WB1());
     QWidget* view = w.googleSearchPage->WB1();
-    QVERIFY(view);
     QCOMPARE(view->parentWidget(), w.tsGoogle);
     QTRY_COMPARE(view->geometry(), w.tsGoogle->rect());
     QVERIFY(w.AdvToolBar1->isEnabled());
@@ -243,7 +256,8 @@ void TestMainWindow::googleSearchOnline() {
     pick(w, 5);
     QCOMPARE(made, 1);
     QCOMPARE(w.googleSearchPage->WB1(), view);
-    QCOMPARE(visits, (QList<QUrl>{searchUrl(), searchUrl()}));
+    // The second visit's page is requested once the connection test has answered.
+    QTRY_COMPARE(visits, (QList<QUrl>{searchUrl(), searchUrl()}));
     QVERIFY((*f_.prompts)->shown.empty());
 }
 
@@ -320,6 +334,34 @@ void TestMainWindow::trayKeepsTabAndEdit() {
              QStringLiteral("Kitchen"));
 }
 
+void TestMainWindow::googleSearchSilentResolver() {
+    // The desktop cannot tell and the resolver never answers: the window goes on meanwhile and
+    // the look-up counts as offline after a second.
+    TfrmMain& w = *f_.window;
+    w.connectionProbe.desktop = [] { return std::optional<bool>(); };
+    w.connectionProbe.lookUp = [](const QString&, QObject*, std::function<void(bool)>) {};
+    int ticks = 0;
+    QTimer ticker;
+    connect(&ticker, &QTimer::timeout, [&] { ++ticks; });
+    ticker.start(20);
+    pick(w, 5);
+    QCOMPARE(w.PageControl1->currentIndex(), 5);
+    QVERIFY((*f_.prompts)->shown.empty());
+    QTRY_COMPARE_WITH_TIMEOUT(w.PageControl1->currentIndex(), 0, 3000);
+    QCOMPARE(
+        (*f_.prompts)->texts(QStringLiteral("message")),
+        QStringList{QStringLiteral("There is no internet connection for this option to work!")});
+    QVERIFY2(ticks >= 10, qPrintable(QString::number(ticks)));
+
+    // An answer that comes after the user has moved on changes nothing.
+    (*f_.prompts)->shown.clear();
+    pick(w, 5);
+    pick(w, 6);
+    QTest::qWait(1300);
+    QCOMPARE(w.PageControl1->currentIndex(), 6);
+    QVERIFY((*f_.prompts)->shown.empty());
+}
+
 void TestMainWindow::programInfoReadsNothing() {
     TfrmMain& w = *f_.window;
     pick(w, 2);
@@ -363,6 +405,88 @@ void TestMainWindow::centerInClient() {
     QCOMPARE(widget.pos(), place);
 }
 
+void TestMainWindow::toolBarsSpeakPlainly_data() {
+    QTest::addColumn<QString>("bar");
+    QTest::addColumn<QString>("spoken");
+    QTest::addColumn<QStringList>("controls"); // what a screen reader finds on it, in order
+    QTest::newRow("search and print") << "AdvToolBar1"
+                                      << "Search and print" << QStringList{"Search", "Print"};
+    QTest::newRow("calendar") << "AdvToolBar5"
+                              << "Calendar" << QStringList{"Drop Down Calendar"};
+    QTest::newRow("alignment") << "AdvToolBar9"
+                               << "Alignment" << QStringList{"Alignment",        "Left",
+                                                             "Center",           "Right",
+                                                             "Justify",          "Indent Increment",
+                                                             "Indent Decrement", "Font Grow",
+                                                             "Font Shrink"};
+    QTest::newRow("insert") << "AdvToolBar6"
+                            << "Insert" << QStringList{"Insert",        "Insert Picture",
+                                                       "Insert Date",   "Insert Table",
+                                                       "Insert File",   "Insert Horizontal Line",
+                                                       "Paste Special", "Insert Symbol",
+                                                       "Page Break"};
+    QTest::newRow("clipboard") << "AdvToolBar2"
+                               << "Clipboard" << QStringList{"Clipboard", "Paste", "Copy", "Cut"};
+}
+
+void TestMainWindow::toolBarsSpeakPlainly() {
+    QFETCH(QString, bar);
+    QFETCH(QString, spoken);
+    QFETCH(QStringList, controls);
+    auto* box = f_.window->findChild<ToolBarBox*>(bar);
+    QVERIFY(box);
+    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(box);
+    QVERIFY(face);
+    QCOMPARE(face->role(), QAccessible::ToolBar);
+    QCOMPARE(face->text(QAccessible::Name), spoken);
+    QStringList heard;
+    for (int i = 0; i < face->childCount(); ++i) {
+        QAccessibleInterface* child = face->child(i);
+        QVERIFY(child);
+        QCOMPARE(face->indexOfChild(child), i);
+        QCOMPARE(child->parent(), face);
+        QVERIFY(!ToolBarBox::isSpacer(qobject_cast<QWidget*>(child->object())));
+        heard.append(child->text(QAccessible::Name));
+    }
+    QCOMPARE(heard, controls);
+    // The spacing pieces keep their names for the program, take no focus and are not heard.
+    for (QWidget* spacer : box->findChildren<QWidget*>()) {
+        if (ToolBarBox::isSpacer(spacer))
+            QCOMPARE(spacer->focusPolicy(), Qt::NoFocus);
+    }
+    QVERIFY(f_.window->findChild<QWidget*>(QStringLiteral("ToolBarSeparator")));
+    QVERIFY(f_.window->findChild<QWidget*>(QStringLiteral("AdvToolBarButton1")));
+    QVERIFY(ToolBarBox::isSpacer(f_.window->ToolBarSeparator));
+}
+
+void TestMainWindow::toolBarsFitTheWindow() {
+    // At the designed size with the default font, every bar and every control on it is whole.
+    TfrmMain& w = *f_.window;
+    QCOMPARE(w.clientArea->size(), QSize(784, 572));
+    const QRect panel = w.bsSkinToolBarEx1->rect();
+    QCOMPARE(panel.width(), 784);
+    QList<QRect> placed;
+    const auto bars = w.bsSkinToolBarEx1->findChildren<ToolBarBox*>();
+    QCOMPARE(bars.size(), 7);
+    for (ToolBarBox* bar : bars) {
+        bar->layout()->activate();
+        const QString name = bar->objectName();
+        QVERIFY2(panel.contains(bar->geometry()), qPrintable(name));
+        for (const QRect& other : placed)
+            QVERIFY2(!other.intersects(bar->geometry()), qPrintable(name));
+        placed.append(bar->geometry());
+        for (QWidget* control : bar->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            const QString what = name + QLatin1Char('/') + control->objectName();
+            QVERIFY2(bar->contentsRect().contains(control->geometry()), qPrintable(what));
+            // A caption is whole inside its button.
+            if (auto* button = qobject_cast<QToolButton*>(control))
+                QVERIFY2(button->fontMetrics().horizontalAdvance(button->text()) + 4 <=
+                             button->width(),
+                         qPrintable(what));
+        }
+    }
+}
+
 void TestMainWindow::layoutRulesAfterResize() {
     TfrmMain& w = *f_.window;
     for (QWidget* moved : std::initializer_list<QWidget*>{w.AdvToolBar1, w.AdvToolBar3,
@@ -374,9 +498,11 @@ void TestMainWindow::layoutRulesAfterResize() {
     QCOMPARE(w.Edit1->x(), w.DBNavigator1->width() + 20);
     QCOMPARE(w.Label30->x(), w.Edit1->x());
     const QList<QPair<QWidget*, QRect>> bars = {
-        {w.AdvToolBar1, QRect(675, 0, 110, 0)}, {w.AdvToolBar3, QRect(0, 0, 195, 0)},
+        // The search and calendar bars need 112 (110 of buttons and the frame) and end at the
+        // window's right edge rather than past it.
+        {w.AdvToolBar1, QRect(672, 0, 112, 0)}, {w.AdvToolBar3, QRect(0, 0, 195, 0)},
         {w.AdvToolBar9, QRect(200, 0, 125, 0)}, {w.AdvToolBar4, QRect(330, 0, 120, 0)},
-        {w.AdvToolBar2, QRect(455, 0, 80, 0)},  {w.AdvToolBar5, QRect(675, 35, 110, 0)},
+        {w.AdvToolBar2, QRect(455, 0, 80, 0)},  {w.AdvToolBar5, QRect(672, 35, 112, 0)},
         {w.AdvToolBar6, QRect(540, 0, 130, 0)},
     };
     for (const auto& [bar, want] : bars) {
@@ -564,10 +690,10 @@ void TestMainWindow::changeBoxEnterAnywhere_data() {
 void TestMainWindow::changeBoxEnterAnywhere() {
     QFETCH(QString, focus);
     QFETCH(int, key);
-    TfrmMain& w = *w_;
+    TfrmMain& w = *f_.window;
     w.btnPasswordClick();
     QTest::keyClick(w.ChangePassword->findChild<QWidget*>(focus), Qt::Key(key));
-    QCOMPARE((*prompts_)->texts(QStringLiteral("message")),
+    QCOMPARE((*f_.prompts)->texts(QStringLiteral("message")),
              QStringList{QStringLiteral("Password cannot be blank")});
 
     w.txtChange1->setText(QStringLiteral("pw"));
@@ -589,13 +715,13 @@ void TestMainWindow::lockFailsClosed_data() {
 
 void TestMainWindow::lockFailsClosed() {
     QFETCH(int, tab);
-    TfrmMain& w = *w_;
+    TfrmMain& w = *f_.window;
     w.ADOTable3->fieldByName(QStringLiteral("PageTitle"))
         .setAsString(QString(300, QLatin1Char('x')));
     pick(w, tab);
-    QCOMPARE((*prompts_)->texts(QStringLiteral("error")).size(), 1);
+    QCOMPARE((*f_.prompts)->texts(QStringLiteral("error")).size(), 1);
     QVERIFY(
-        (*prompts_)->texts(QStringLiteral("error")).first().contains(QLatin1String("PageTitle")));
+        (*f_.prompts)->texts(QStringLiteral("error")).first().contains(QLatin1String("PageTitle")));
     QVERIFY(w.PageControl1->widget(tab)->isHidden());
 
     w.ADOTable3->cancel();
@@ -608,7 +734,7 @@ void TestMainWindow::lockFailsClosed() {
 // A stored password that cannot be checked is told as what it is, never as a wrong password,
 // and the tab stays locked.
 void TestMainWindow::failedPasswordCheckIsNoWrongPassword() {
-    TfrmMain& w = *w_;
+    TfrmMain& w = *f_.window;
     w.ADOTable3->first();
     w.ADOTable3->fieldByName(QStringLiteral("Password"))
         .setAsString(QStringLiteral("$argon2id$v=19$m=65536,t=2,p=1$damaged"));
@@ -617,11 +743,11 @@ void TestMainWindow::failedPasswordCheckIsNoWrongPassword() {
     w.txtPassword->setText(QStringLiteral("7351928046"));
     QTest::keyClick(w.txtPassword, Qt::Key_Return);
 
-    const QStringList errors = (*prompts_)->texts(QStringLiteral("error"));
+    const QStringList errors = (*f_.prompts)->texts(QStringLiteral("error"));
     QVERIFY(!errors.isEmpty());
     for (const QString& text : errors)
         QVERIFY2(text.contains(QLatin1String("damaged")), qPrintable(text));
-    QVERIFY(!(*prompts_)->texts().join(QLatin1Char(' ')).contains(QLatin1String("Wrong password")));
+    QVERIFY(!(*f_.prompts)->texts().join(QLatin1Char(' ')).contains(QLatin1String("Wrong password")));
     QVERIFY(w.tsDiary->isHidden());
 }
 
@@ -636,7 +762,7 @@ void TestMainWindow::untouchedNewRecordLeavesNoRow_data() {
 
 void TestMainWindow::untouchedNewRecordLeavesNoRow() {
     QFETCH(QString, way);
-    TfrmMain& w = *w_;
+    TfrmMain& w = *f_.window;
     addPerson(*w.ADOTable2, QStringLiteral("Ann"));
     w.DBNavigator1->press(Button::Refresh);
     w.DBNavigator1->press(Button::Insert);
@@ -646,7 +772,7 @@ void TestMainWindow::untouchedNewRecordLeavesNoRow() {
     } else if (way == "refresh") {
         w.DBNavigator1->press(Button::Refresh);
     } else {
-        (*prompts_)->answer(true);
+        (*f_.prompts)->answer(true);
         QVERIFY(w.close());
         const auto db = home_->open();
         DataSet people(db.get(), QStringLiteral("People"));
@@ -662,22 +788,22 @@ void TestMainWindow::untouchedNewRecordLeavesNoRow() {
 // error box activates the window again, which must not bring the same box back. The other
 // data sets open all the same, and a new cause is told again.
 void TestMainWindow::openFailureToldOncePerCause() {
-    TfrmMain& w = *w_;
+    TfrmMain& w = *f_.window;
     w.ADOTable5->close();
     w.ADOTable6->close();
     w.ADOConnection1->exec("ALTER TABLE Help RENAME TO Help2");
     QEvent activate(QEvent::WindowActivate);
     for (int i = 0; i < 3; ++i)
         QCoreApplication::sendEvent(&w, &activate);
-    QCOMPARE((*prompts_)->texts(QStringLiteral("error")).size(), 1);
-    QVERIFY((*prompts_)->texts(QStringLiteral("error")).first().contains(QLatin1String("Help")));
+    QCOMPARE((*f_.prompts)->texts(QStringLiteral("error")).size(), 1);
+    QVERIFY((*f_.prompts)->texts(QStringLiteral("error")).first().contains(QLatin1String("Help")));
     QVERIFY(w.ADOTable6->isActive());
     QVERIFY(!w.ADOTable5->isActive());
 
     w.ADOConnection1->exec("ALTER TABLE Help2 RENAME TO Help");
     QCoreApplication::sendEvent(&w, &activate);
     QVERIFY(w.ADOTable5->isActive());
-    QCOMPARE((*prompts_)->texts(QStringLiteral("error")).size(), 1);
+    QCOMPARE((*f_.prompts)->texts(QStringLiteral("error")).size(), 1);
 }
 
 void TestMainWindow::privacyPadlock() {
@@ -850,6 +976,24 @@ void TestMainWindow::secondInstance() {
     QVERIFY(f_.window->ADOTable2->isActive());
 }
 
+void TestMainWindow::lockFolderNotPrivate() {
+    // No lock file can be had, so no other copy can be seen: start as the only one, and say why.
+    w_.reset();
+    const QString folder = InstanceLock::runtimeFolder();
+    const auto owner = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner;
+    QVERIFY(QFile::setPermissions(folder, owner | QFile::ReadOther | QFile::ExeOther));
+    (*f_.prompts)->shown.clear();
+    TfrmMain w;
+    const bool started = w.FormCreate();
+    QVERIFY(QFile::setPermissions(folder, owner));
+    QVERIFY(started);
+    QVERIFY(w.ADOConnection1);
+    const QStringList texts = (*f_.prompts)->texts();
+    QCOMPARE(texts.size(), 1);
+    QVERIFY2(texts[0].contains(folder) && texts[0].contains(QLatin1String("0705")),
+             qPrintable(texts[0]));
+}
+
 void TestMainWindow::missingDatabase() {
     f_.window.reset();
     QFile::remove(f_.home->databasePath());
@@ -876,7 +1020,7 @@ void TestMainWindow::missingDatabase() {
 // However the application's event loop ends (not through the close button), an edit not yet
 // posted is saved.
 void TestMainWindow::quittingPostsEdits() {
-    TfrmMain& w = *w_;
+    TfrmMain& w = *f_.window;
     addPerson(*w.ADOTable2, QStringLiteral("Ann"));
     w.ADOTable2->fieldByName(QStringLiteral("Nickname")).setAsString(QStringLiteral("Annie"));
     QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });

@@ -7,6 +7,7 @@
 #include "store/Database.h"
 #include "store/PasswordHash.h"
 #include "store/Schema.h"
+#include "tests/support/KnownConnection.h"
 #include "tests/support/ScriptedPrompts.h"
 #include "tests/support/TestHome.h"
 
@@ -112,7 +113,7 @@ void TestDiaryCalendar::addPage(QDate day, const QString& title) {
 
 void TestDiaryCalendar::startWindow() {
     w_ = std::make_unique<TfrmMain>();
-    w_->connectionTest = [] { return false; };
+    w_->connectionProbe = hl::test::knownConnection(false);
     QVERIFY(w_->FormCreate());
     w_->show();
     w_->FormActivate();

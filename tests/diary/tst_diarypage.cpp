@@ -13,6 +13,7 @@
 #include "store/DataSet.h"
 #include "store/Database.h"
 #include "store/Schema.h"
+#include "tests/support/KnownConnection.h"
 #include "tests/support/ScriptedPrompts.h"
 #include "tests/support/TestHome.h"
 
@@ -119,7 +120,7 @@ void TestDiaryPage::cleanup() {
 
 void TestDiaryPage::startWindow() {
     w_ = std::make_unique<TfrmMain>();
-    w_->connectionTest = [] { return false; };
+    w_->connectionProbe = hl::test::knownConnection(false);
     QVERIFY(w_->FormCreate());
     w_->show();
     w_->FormActivate();

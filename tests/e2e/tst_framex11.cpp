@@ -5,6 +5,7 @@
 #include "chrome/OpeningBanner.h"
 #include "chrome/WindowFrame.h"
 #include "store/DataSet.h"
+#include "tests/support/KnownConnection.h"
 #include "tests/support/ScriptedPrompts.h"
 #include "tests/support/TestHome.h"
 
@@ -86,7 +87,7 @@ void TestFrameX11::init() {
     home_ = std::make_unique<test::TestHome>();
     prompts_ = std::make_unique<test::ScopedPrompts>();
     w_ = std::make_unique<TfrmMain>();
-    w_->connectionTest = [] { return false; };
+    w_->connectionProbe = hl::test::knownConnection(false);
     QVERIFY(w_->FormCreate());
     w_->show();
     QVERIFY(QTest::qWaitForWindowExposed(w_.get()));

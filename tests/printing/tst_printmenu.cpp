@@ -5,6 +5,7 @@
 #include "printing/ReportPreview.h"
 #include "store/DataSet.h"
 #include "tests/printing/PdfText.h"
+#include "tests/support/KnownConnection.h"
 #include "tests/support/ScriptedPrompts.h"
 #include "tests/support/TestHome.h"
 
@@ -69,7 +70,7 @@ void TestPrintMenu::init() {
     home_ = std::make_unique<TestHome>();
     prompts_ = std::make_unique<ScopedPrompts>();
     w_ = std::make_unique<TfrmMain>();
-    w_->connectionTest = [] { return false; };
+    w_->connectionProbe = hl::test::knownConnection(false);
     QVERIFY(w_->FormCreate());
     w_->show();
     w_->FormActivate();

@@ -117,6 +117,9 @@ void TestPhotographs::eachKind() {
     }
     const QString bmp = path(QStringLiteral("Pic.bmp"));
     ConvertPictureToBitmap(bmp, fixture(file));
+    // The bitmap is a copy of what the database keeps encrypted: its owner's only.
+    const auto userBits = QFile::ReadUser | QFile::WriteUser | QFile::ExeUser;
+    QCOMPARE(QFile::permissions(bmp) & ~userBits, QFile::ReadOwner | QFile::WriteOwner);
     const QImage result = readBitmap(bmp);
     QCOMPARE(result.size(), expected);
     QVERIFY2(

@@ -600,6 +600,9 @@ void TestDataSet::binaryStreams() {
     QFile copy(target);
     QVERIFY(copy.open(QIODevice::ReadOnly));
     QVERIFY(copy.readAll() == bytes);
+    // A decrypted copy is its owner's only.
+    const auto userBits = QFile::ReadUser | QFile::WriteUser | QFile::ExeUser;
+    QCOMPARE(QFile::permissions(target) & ~userBits, QFile::ReadOwner | QFile::WriteOwner);
     QVERIFY(stored.readBlob() == bytes);
 }
 

@@ -1,5 +1,7 @@
 #include "tests/support/MainWindowFixture.h"
 
+#include "tests/support/KnownConnection.h"
+
 #include <QFile>
 #include <QTest>
 
@@ -18,7 +20,7 @@ void MainWindowFixture::start() {
 void MainWindowFixture::restart() {
     window.reset();
     window = std::make_unique<TfrmMain>();
-    window->connectionTest = [] { return false; };
+    window->connectionProbe = knownConnection(false);
     QVERIFY(window->FormCreate());
     window->show();
     window->FormActivate();
