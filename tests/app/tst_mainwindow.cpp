@@ -774,7 +774,7 @@ void TestMainWindow::untouchedNewRecordLeavesNoRow() {
     } else {
         (*f_.prompts)->answer(true);
         QVERIFY(w.close());
-        const auto db = home_->open();
+        const auto db = f_.home->open();
         DataSet people(db.get(), QStringLiteral("People"));
         people.open();
         QCOMPARE(people.recordCount(), 1);
@@ -978,7 +978,7 @@ void TestMainWindow::secondInstance() {
 
 void TestMainWindow::lockFolderNotPrivate() {
     // No lock file can be had, so no other copy can be seen: start as the only one, and say why.
-    w_.reset();
+    f_.window.reset();
     const QString folder = InstanceLock::runtimeFolder();
     const auto owner = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner;
     QVERIFY(QFile::setPermissions(folder, owner | QFile::ReadOther | QFile::ExeOther));
@@ -1025,7 +1025,7 @@ void TestMainWindow::quittingPostsEdits() {
     w.ADOTable2->fieldByName(QStringLiteral("Nickname")).setAsString(QStringLiteral("Annie"));
     QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
     QCoreApplication::exec();
-    const auto db = home_->open();
+    const auto db = f_.home->open();
     DataSet people(db.get(), QStringLiteral("People"));
     people.open();
     QCOMPARE(people.fieldByName(QStringLiteral("Nickname")).asString(), QStringLiteral("Annie"));
