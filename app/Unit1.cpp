@@ -441,6 +441,12 @@ void TfrmMain::buildPrinting() {
         }
     };
     window.privacyUnlocked = [this] { return !tsPrivacy->isHidden(); };
+    // The open page, only while the diary is unlocked and has one.
+    window.diaryPage = [this]() -> const QTextDocument* {
+        if (diaryPage->isLocked() || !ADOTable3->isActive() || ADOTable3->isEmpty())
+            return nullptr;
+        return diaryPage->DBRichEdit1->document();
+    };
     printer = new printing::Printing(window, this);
     printer->reportBeforePrint = [this](printing::ReportObject& component) {
         frxReport1BeforePrint(component);

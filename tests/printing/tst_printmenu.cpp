@@ -1,6 +1,8 @@
 #include "app/ToolBarBox.h"
 #include "app/Unit1.h"
 #include "dbcontrols/DBGrid.h"
+#include "diary/page/DBRichEdit.h"
+#include "diary/page/DiaryPage.h"
 #include "printing/Printing.h"
 #include "printing/ReportPreview.h"
 #include "store/DataSet.h"
@@ -49,6 +51,7 @@ private slots:
     void googleSearchHasNoTable();
     void privacyOnlyOnceUnlocked();
     void windowPictureToAFile();
+    void diaryPageToAFile();
 
 private:
     QToolButton* printButton() const {
@@ -173,6 +176,28 @@ void TestPrintMenu::windowPictureToAFile() {
     QVERIFY(popplerTool(QStringLiteral("pdfinfo"), {pdf}).contains(QStringLiteral("842 x 595")));
     QVERIFY(popplerTool(QStringLiteral("pdfimages"), {QStringLiteral("-list"), pdf})
                 .contains(QRegularExpression(QStringLiteral("image\\s+780\\s+569"))));
+}
+
+void TestPrintMenu::diaryPageToAFile() {
+    w_->PageControl1->setCurrentIndex(TfrmMain::Diary);
+    // While the diary is locked no page is open: the printer dialog shows, nothing is written.
+    const QString locked = dir_.filePath(QStringLiteral("locked.pdf"));
+    (*prompts_)->answer(locked);
+    w_->PrintPage->trigger();
+    QVERIFY(!QFile::exists(locked));
+
+    w_->txtPassword->setText(QStringLiteral("7351928046"));
+    QTest::keyClick(w_->txtPassword, Qt::Key_Return);
+    QVERIFY(!w_->tsDiary->isHidden());
+    DBRichEdit* editor = w_->diaryPage->DBRichEdit1;
+    editor->setFocus();
+    editor->moveCursor(QTextCursor::End);
+    QTest::keyClicks(editor, QStringLiteral("Rain all day"));
+    const QString pdf = dir_.filePath(QStringLiteral("diary.pdf"));
+    (*prompts_)->answer(pdf);
+    w_->PrintPage->trigger();
+    QCOMPARE((*prompts_)->texts(QStringLiteral("printer")).size(), 2);
+    QVERIFY(pdfPages(pdf).join(QString()).contains(QStringLiteral("Rain all day")));
 }
 
 QTEST_MAIN(TestPrintMenu)
