@@ -27,7 +27,8 @@ DiaryCalendar::DiaryCalendar(QWidget* window, QToolButton* button, PageContext c
     SmoothButton1->setArrowType(Qt::DownArrow);
     SmoothButton1->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     SmoothButton1->setCheckable(false);
-    SmoothButton1->setFixedSize(110, 34);
+    // The calendar bar is 33 pixels high: inside its frame the button stays whole at 31.
+    SmoothButton1->setFixedSize(110, 31);
 
     connect(MonthCalendar1, &MonthCalendar::daySelected, this, &DiaryCalendar::daySelected);
 }

@@ -4,9 +4,9 @@
 #include "store/DataError.h"
 #include "store/Database.h"
 #include "store/FieldValue.h"
+#include "store/PrivateFile.h"
 #include "store/Sqlite.h"
 #include "store/StreamCopy.h"
-#include "store/PrivateFile.h"
 
 #include <QBuffer>
 #include <QFile>

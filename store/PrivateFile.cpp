@@ -19,7 +19,8 @@ QString reason(int error) {
 
 } // namespace
 
-PrivateFile::PrivateFile(const QString& path) : path_(path) {}
+PrivateFile::PrivateFile(const QString& path)
+    : path_(path) {}
 
 PrivateFile::~PrivateFile() {
     discard();

@@ -747,7 +747,8 @@ void TestMainWindow::failedPasswordCheckIsNoWrongPassword() {
     QVERIFY(!errors.isEmpty());
     for (const QString& text : errors)
         QVERIFY2(text.contains(QLatin1String("damaged")), qPrintable(text));
-    QVERIFY(!(*f_.prompts)->texts().join(QLatin1Char(' ')).contains(QLatin1String("Wrong password")));
+    QVERIFY(
+        !(*f_.prompts)->texts().join(QLatin1Char(' ')).contains(QLatin1String("Wrong password")));
     QVERIFY(w.tsDiary->isHidden());
 }
 

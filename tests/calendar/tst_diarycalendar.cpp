@@ -170,7 +170,8 @@ void TestDiaryCalendar::panelAndButtonAtStart() {
              QStringLiteral("Events are on yellow circles"));
     QToolButton* button = w().SmoothButton1;
     QVERIFY(!button->isEnabled());
-    QCOMPARE(button->size(), QSize(110, 34));
+    // Whole inside the calendar bar's frame, whose inner height is 31 pixels.
+    QCOMPARE(button->size(), QSize(110, 31));
     QCOMPARE(button->toolTip(), QStringLiteral("Drop Down Calendar"));
     QCOMPARE(button->arrowType(), Qt::DownArrow);
     QVERIFY(!button->isCheckable());

@@ -66,7 +66,7 @@ INSERT_BUTTON = place(119, 548)
 ITEM_NAME = place(337, 118)
 ITEM_NAME_TEXT = area(237, 110, 437, 126)
 NEW_ROW = area(8, 372, 776, 388)
-WAIT = 15  # seconds; only a bound against hangs, the steps take far less
+WAIT = 30  # seconds; only a bound against hangs (a loaded machine runs two at once)
 SKIP = 77
 
 
