@@ -321,18 +321,31 @@ class Session:
         self.env.update({"DBUS_SESSION_BUS_ADDRESS": address,
                          "QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1"})
 
+    def control_now(self, role, name):
+        """The screen centre of the showing control with that role and accessible name, or None
+        when none shows now."""
+        result = subprocess.run([accessibility_python(), os.path.join(HERE, "atspi.py"),
+                                 "Hearthledger", role, name],
+                                env=self.env, capture_output=True, text=True, timeout=WAIT)
+        fields = result.stdout.split()
+        if len(fields) != 4:
+            return None
+        x, y, width, height = map(int, fields)
+        return x + width // 2, y + height // 2
+
     def find_control(self, role, name):
         """The screen centre of the showing control with that role and accessible name."""
+        return wait_until(f"the {role} \"{name}\"", lambda: self.control_now(role, name))
+
+    def open_tab(self, tab, role, name):
+        """Clicks the tab until the control with that role and name shows on it: a click that
+        only activates the window, or meets the opening animation, does not change the tab."""
+        place = self.find_control("page tab", tab)
+
         def probe():
-            result = subprocess.run([accessibility_python(), os.path.join(HERE, "atspi.py"),
-                                     "Hearthledger", role, name],
-                                    env=self.env, capture_output=True, text=True, timeout=WAIT)
-            fields = result.stdout.split()
-            if len(fields) != 4:
-                return None
-            x, y, width, height = map(int, fields)
-            return x + width // 2, y + height // 2
-        return wait_until(f"the {role} \"{name}\"", probe)
+            self.click(place)
+            return self.control_now(role, name)
+        return wait_until(f"the {role} \"{name}\" on the tab \"{tab}\"", probe)
 
     def click(self, point):
         self.xdotool("mousemove", "--sync", str(point[0]), str(point[1]), "click", "1")
@@ -729,8 +742,7 @@ def locked_database_reports_once(session, animation):
     session.start_accessibility()
     program = session.start()
     main = session.wait_window(program, MAIN_TITLE)
-    session.click(session.find_control("page tab", "Document Manager"))
-    folder_b = session.find_control("table cell", "B")
+    folder_b = session.open_tab("Document Manager", "table cell", "B")
 
     holder = session.probe("hold", stdin=subprocess.PIPE, stdout=subprocess.PIPE)
     try:
