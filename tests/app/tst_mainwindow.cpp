@@ -12,6 +12,7 @@
 #include "store/PasswordHash.h"
 #include "tests/support/KnownConnection.h"
 #include "tests/support/MainWindowFixture.h"
+#include "tests/support/RecordingBrowser.h"
 #include "websearch/GoogleSearchPage.h"
 #include "websearch/SearchAddress.h"
 
@@ -33,6 +34,7 @@
 
 using namespace hl;
 using hl::test::MainWindowFixture;
+using hl::test::RecordingBrowser;
 using Button = navigator::Button;
 
 namespace {
@@ -43,20 +45,6 @@ const QString kInitial = QStringLiteral("The initial password is: 7351928046");
 void pick(TfrmMain& w, int index) {
     w.PageControl1->setCurrentIndex(index);
 }
-
-// A browser that records where it was sent.
-class RecordingBrowser final : public Browser {
-public:
-    RecordingBrowser(QWidget* parent, QList<QUrl>* visits)
-        : view_(new QWidget(parent))
-        , visits_(visits) {}
-    QWidget* view() override { return view_; }
-    void navigate(const QUrl& url) override { visits_->append(url); }
-
-private:
-    QWidget* view_;
-    QList<QUrl>* visits_;
-};
 
 void addPerson(DataSet& people, const QString& first) {
     people.append();

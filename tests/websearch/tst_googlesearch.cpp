@@ -2,6 +2,8 @@
 #include "websearch/GoogleSearchPage.h"
 #include "websearch/SearchAddress.h"
 
+#include "tests/support/RecordingBrowser.h"
+
 #include <QLabel>
 #include <QLayout>
 #include <QTemporaryDir>
@@ -11,22 +13,9 @@
 #include <QtTest>
 
 using namespace hl;
+using hl::test::RecordingBrowser;
 
 namespace {
-
-// A browser that records where it was sent.
-class RecordingBrowser final : public Browser {
-public:
-    RecordingBrowser(QWidget* parent, QList<QUrl>* visits)
-        : view_(new QWidget(parent))
-        , visits_(visits) {}
-    QWidget* view() override { return view_; }
-    void navigate(const QUrl& url) override { visits_->append(url); }
-
-private:
-    QWidget* view_;
-    QList<QUrl>* visits_;
-};
 
 void writeFile(const QString& path, const QByteArray& bytes) {
     QFile file(path);
