@@ -87,4 +87,38 @@ const QList<ToolButtonRow>& toolButtonRows() {
     return rows;
 }
 
+const QList<std::pair<QString, QString>>& toolButtonCommands() {
+    const auto S = [](const char* text) { return QString::fromUtf8(text); };
+    static const QList<std::pair<QString, QString>> rows = {
+        {S("Bold"), S("actBold")},
+        {S("Italic"), S("actItalic")},
+        {S("Underline"), S("actUnderline")},
+        {S("btnLeft"), S("actAlignLeft")},
+        {S("btnCenter"), S("actAlignCenter")},
+        {S("btnRight"), S("actAlignRight")},
+        {S("btnJustify"), S("actJustify")},
+        {S("IndentInc"), S("actIncreaseIndent")},
+        {S("IndentDec"), S("actDecreaseIndent")},
+        {S("FontGrow"), S("actGrowFont")},
+        {S("FontShrink"), S("actShrinkFont")},
+        {S("Undo"), S("actUndo")},
+        {S("Redo"), S("actRedo")},
+        {S("Export"), S("actExport")},
+        {S("SelectAll"), S("actSelectAll")},
+        {S("QuickPrint"), S("actPrint")},
+        {S("Find"), S("actFind")},
+        {S("Replace"), S("actReplace")},
+        {S("Copy"), S("actCopy")},
+        {S("Cut"), S("actCut")},
+        {S("InsertImage"), S("actInsertPicture")},
+        {S("InsertTable"), S("actInsertTable")},
+        {S("InsertFile"), S("actInsertFile")},
+        {S("InsertLine"), S("actInsertHorizontalLine")},
+        {S("PasteSpecial"), S("actPasteSpecial")},
+        {S("InsertSymbol"), S("actInsertSymbol")},
+        {S("PageBreak"), S("actInsertPageBreak")},
+    };
+    return rows;
+}
+
 } // namespace hl

@@ -3,6 +3,8 @@
 #include <QList>
 #include <QString>
 
+#include <utility>
+
 namespace hl {
 
 class TfrmMain;
@@ -42,5 +44,8 @@ struct ToolButtonRow {
 // The panel's bars and their buttons, in the order they are built.
 const QList<ToolBarRow>& toolBarRows();
 const QList<ToolButtonRow>& toolButtonRows();
+
+// The editor command (its action's objectName) each editing button runs, by button name.
+const QList<std::pair<QString, QString>>& toolButtonCommands();
 
 } // namespace hl

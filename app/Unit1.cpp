@@ -15,6 +15,9 @@
 #include "dbcontrols/DBNavigator.h"
 #include "dbcontrols/DataSource.h"
 #include "dbcontrols/UserAction.h"
+#include "diary/commands/ClipboardCommands.h"
+#include "diary/commands/EditorCommands.h"
+#include "diary/commands/FormatBar.h"
 #include "diary/page/DBRichEdit.h"
 #include "diary/page/DiaryPage.h"
 #include "diary/page/ProgramInfoPage.h"
@@ -153,6 +156,7 @@ TfrmMain::TfrmMain(QWidget* parent)
     buildRecordBooks();
     buildPrinting();
     buildPrintMenu();
+    buildEditorCommands();
     buildHotKeys();
 
     diaryCalendar =
@@ -176,6 +180,10 @@ TfrmMain::TfrmMain(QWidget* parent)
 }
 
 TfrmMain::~TfrmMain() {
+    // The command set follows the focus, which moves while the widgets go: it goes first.
+    delete clipboardCommands;
+    delete formatBar;
+    delete editorCommands;
     FormDestroy();
 }
 
@@ -323,6 +331,49 @@ void TfrmMain::buildToolPanel() {
     setEditingToolBarsEnabled(false);
     AdvToolBar1->setEnabled(true);
     SmoothButton1->setEnabled(false);
+}
+
+void TfrmMain::buildEditorCommands() {
+    editorCommands = new EditorCommands(this, RVStyle1, this);
+    editorCommands->addEditor(diaryPage->DBRichEdit1);
+    editorCommands->addEditor(programInfoPage->DBRichEdit2);
+    editorCommands->defaultEditor = [this]() -> DBRichEdit* {
+        if (PageControl1->currentIndex() == Diary && !diaryPage->isLocked())
+            return diaryPage->DBRichEdit1;
+        if (PageControl1->currentIndex() == ProgramInfo)
+            return programInfoPage->DBRichEdit2;
+        return nullptr;
+    };
+    EditorHooks& hooks = editorCommands->hooks;
+    hooks.newPage = [this] { NewClick(); };
+    hooks.savePage = [this] { SaveClick(); };
+    hooks.print = [this] { PrintPageClick(); };
+
+    for (const auto& [buttonName, command] : toolButtonCommands()) {
+        auto* button = bsSkinToolBarEx1->findChild<QToolButton*>(buttonName);
+        QAction* action = editorCommands->action(command);
+        if (!button || !action)
+            continue;
+        connect(button, &QToolButton::clicked, action, [button, action] {
+            action->trigger();
+            // A checkable button shows the caret's state, whatever the click made of it.
+            if (button->isCheckable())
+                button->setChecked(action->isChecked());
+        });
+        if (button->isCheckable())
+            connect(action, &QAction::toggled, button, &QToolButton::setChecked);
+    }
+
+    formatBar = new FormatBar(AdvToolBar3, AdvToolBar9, cmbFont, cmbFontSize,
+                              diaryPage->DBRichEdit1, editorCommands, this);
+    formatBar->windowVisible = [this] { return isVisible(); };
+    clipboardCommands =
+        new ClipboardCommands(AdvToolBar2, AdvToolBar6, diaryPage, programInfoPage, editorCommands,
+                              pageContext(DataSource3, DBNavigator4), this);
+    clipboardCommands->diaryChosen = [this] { return PageControl1->currentIndex() == Diary; };
+    clipboardCommands->programInfoChosen = [this] {
+        return PageControl1->currentIndex() == ProgramInfo;
+    };
 }
 
 void TfrmMain::buildPrintMenu() {

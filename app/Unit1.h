@@ -35,9 +35,12 @@ class DBGrid;
 class DBImage;
 class DBNavigator;
 class BottomBar;
+class ClipboardCommands;
 class DiaryPage;
 class DiaryCalendar;
 class DocumentPage;
+class EditorCommands;
+class FormatBar;
 class GlobalKeys;
 class GoogleSearchPage;
 class MonthCalendar;
@@ -242,6 +245,11 @@ public:
     StyleTable RVStyle1;
     DiaryPage* diaryPage = nullptr;
     ProgramInfoPage* programInfoPage = nullptr;
+    // The rich-text editors' command set (ActionList1), and the tool bars that format the
+    // diary and move content between it and the clipboard.
+    EditorCommands* editorCommands = nullptr;
+    FormatBar* formatBar = nullptr;
+    ClipboardCommands* clipboardCommands = nullptr;
     // "Print Current Page" and "Print Table", with the printer settings of the run.
     printing::Printing* printer = nullptr;
 
@@ -274,6 +282,7 @@ private:
     void buildPrintMenu();
     void buildHotKeys();
     void buildPrinting();
+    void buildEditorCommands();
     PageContext pageContext(DataSource* source, DBNavigator* navigator);
     std::pair<DataSet*, records::Book> searchTarget() const;
     void openDataSets();

@@ -1,0 +1,9 @@
+#include "diary/commands/EditorCommand.h"
+
+namespace hl {
+
+QList<EditorCommandRow> paragraphCommandRows() {
+    return {};
+}
+
+} // namespace hl

@@ -1,0 +1,9 @@
+#include "diary/commands/EditorCommand.h"
+
+namespace hl {
+
+QList<EditorCommandRow> textCommandRows() {
+    return {};
+}
+
+} // namespace hl
