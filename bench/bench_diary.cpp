@@ -107,6 +107,22 @@ void BM_MoveBetweenPages(benchmark::State& state) {
     setLabel(state, rtf);
 }
 
+// The store's part of a move: the record changes and its body is fetched, with no editor.
+void BM_FetchPage(benchmark::State& state) {
+    const QByteArray rtf = page(static_cast<int>(state.range(0)));
+    Diary diary(rtf);
+    diary.editor.reset();
+    Field& body = diary.pages->fieldByName(QStringLiteral("Notes"));
+    for (auto _ : state) {
+        if (diary.pages->recordIndex() == 1)
+            diary.pages->next();
+        else
+            diary.pages->prior();
+        benchmark::DoNotOptimize(body.value().toString().size());
+    }
+    setLabel(state, rtf);
+}
+
 // One character typed at the end of a 1 MB page that is already being edited.
 void BM_Keystroke(benchmark::State& state) {
     const QByteArray rtf = megabytePage();
@@ -146,6 +162,7 @@ void BM_FirstKeystroke(benchmark::State& state) {
 
 BENCHMARK(BM_EngineRead)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MoveBetweenPages)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FetchPage)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Keystroke)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FirstKeystroke)->Unit(benchmark::kMicrosecond);
 

@@ -4,6 +4,7 @@
 #include "diary/rtf/RtfReader.h"
 #include "diary/rtf/RtfWriter.h"
 
+#include <QStringView>
 #include <QTextCursor>
 #include <QTextDocument>
 
@@ -15,11 +16,8 @@ namespace {
 // gives back its bytes exactly. A body with wider characters came from elsewhere: UTF-8 is
 // the nearest reading of it.
 QByteArray storedBytes(const QString& stored) {
-    for (const QChar c : stored) {
-        if (c.unicode() > 0xFF)
-            return stored.toUtf8();
-    }
-    return stored.toLatin1();
+    // Qt's vectorised scan: a page may be tens of megabytes.
+    return QtPrivate::isLatin1(stored) ? stored.toLatin1() : stored.toUtf8();
 }
 
 void readPlainText(QString text, QTextDocument& document, StyleTable& table) {

@@ -7,8 +7,8 @@ namespace hl {
 QList<EditorCommandRow> editCommandRows() {
     const QString edit = QStringLiteral("RVE Edit");
     return {
-        {QStringLiteral("actCut"), edit, QStringLiteral("Cu&t"), QKeySequence(QStringLiteral("Ctrl+X")),
-         [](EditorCommandContext& c) { c.editor.cut(); }},
+        {QStringLiteral("actCut"), edit, QStringLiteral("Cu&t"),
+         QKeySequence(QStringLiteral("Ctrl+X")), [](EditorCommandContext& c) { c.editor.cut(); }},
         {QStringLiteral("actCopy"), edit, QStringLiteral("&Copy"),
          QKeySequence(QStringLiteral("Ctrl+C")), [](EditorCommandContext& c) { c.editor.copy(); },
          false},

@@ -18,10 +18,10 @@ class StyleTable;
 // What the window lends the editor commands that reach beyond the text: the diary's pages and
 // the printer. Each may be empty; a command whose hook is empty does nothing.
 struct EditorHooks {
-    std::function<void()> newPage;     // a new page, as the navigator's insert
-    std::function<void()> savePage;    // edit, then post
-    std::function<void()> print;       // the page through the printer dialog
-    std::function<void()> printNow;    // the page on the current printer, no dialog
+    std::function<void()> newPage;  // a new page, as the navigator's insert
+    std::function<void()> savePage; // edit, then post
+    std::function<void()> print;    // the page through the printer dialog
+    std::function<void()> printNow; // the page on the current printer, no dialog
     std::function<void()> printPreview;
     std::function<void()> pageSetup;
 };

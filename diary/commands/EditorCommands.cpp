@@ -13,9 +13,9 @@ EditorCommands::EditorCommands(QWidget* window, StyleTable& styles, QObject* par
     : QObject(parent)
     , window_(window)
     , styles_(styles) {
-    for (const auto& group : {fileCommandRows(), editCommandRows(), textCommandRows(),
-                              paragraphCommandRows(), insertCommandRows(), documentCommandRows(),
-                              tableCommandRows()})
+    for (const auto& group :
+         {fileCommandRows(), editCommandRows(), textCommandRows(), paragraphCommandRows(),
+          insertCommandRows(), documentCommandRows(), tableCommandRows()})
         rows_.append(group);
     for (const EditorCommandRow& row : rows_) {
         auto* action = new QAction(row.caption, this);
@@ -79,8 +79,7 @@ void EditorCommands::followEditor(DBRichEdit* editor) {
     followed_ = editor;
     if (editor) {
         connect(editor, &QTextEdit::cursorPositionChanged, this, &EditorCommands::updateStates);
-        connect(editor, &QTextEdit::currentCharFormatChanged, this,
-                &EditorCommands::updateStates);
+        connect(editor, &QTextEdit::currentCharFormatChanged, this, &EditorCommands::updateStates);
     }
     updateStates();
 }

@@ -18,9 +18,8 @@ class EditorCommands;
 class FormatBar : public QObject {
     Q_OBJECT
 public:
-    FormatBar(QWidget* formatBar, QWidget* alignmentBar, QComboBox* cmbFont,
-              QComboBox* cmbFontSize, DBRichEdit* diaryEditor, EditorCommands* commands,
-              QObject* parent = nullptr);
+    FormatBar(QWidget* formatBar, QWidget* alignmentBar, QComboBox* cmbFont, QComboBox* cmbFontSize,
+              DBRichEdit* diaryEditor, EditorCommands* commands, QObject* parent = nullptr);
 
     // Whether the main window is shown; the editor takes the focus back only then.
     std::function<bool()> windowVisible = [] { return true; };

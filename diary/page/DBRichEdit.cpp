@@ -88,7 +88,24 @@ void DBRichEdit::showValue() {
         return;
     {
         const QScopedValueRollback guard(showing_, true);
-        readPageBody(value, *document(), styles_);
+        // Read into a document no window lays out yet, then show it: reading into the shown
+        // document would lay the page out again after every piece the reader inserts.
+        auto* fresh = new QTextDocument(this);
+        QTextDocument* old = document();
+        fresh->setDefaultFont(old->defaultFont());
+        fresh->setDefaultTextOption(old->defaultTextOption());
+        fresh->setDocumentMargin(old->documentMargin());
+        fresh->setUndoRedoEnabled(old->isUndoRedoEnabled());
+        readPageBody(value, *fresh, styles_);
+        disconnect(old, nullptr, this, nullptr);
+        // The first document belongs to the editor's text control, which deletes it here.
+        const bool ours = old->parent() == this;
+        setDocument(fresh);
+        // The editor would carry the old caret's format over into the new page.
+        setTextCursor(QTextCursor(fresh));
+        if (ours)
+            delete old;
+        connect(fresh, &QTextDocument::contentsChanged, this, &DBRichEdit::contentChanged);
     }
     shown_ = value;
     changed_ = false;
