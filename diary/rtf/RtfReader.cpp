@@ -58,6 +58,7 @@ struct CharState {
     bool strike = false;
     bool caps = false;
     bool hidden = false;
+    bool overline = false;
     TextStyle::Vertical vertical = TextStyle::Baseline;
     int fg = 0;
     int bg = 0;
@@ -70,7 +71,7 @@ struct CharStateHash {
         size_t h = static_cast<size_t>(s.font) * 1000003u;
         h ^= static_cast<size_t>(s.halfPoints) * 7919u;
         h ^= (size_t{s.bold} | size_t{s.italic} << 1 | size_t{s.strike} << 2 | size_t{s.caps} << 3 |
-              size_t{s.hidden} << 4)
+              size_t{s.hidden} << 4 | size_t{s.overline} << 5)
              << 20;
         h ^= static_cast<size_t>(s.underline) << 26 ^ static_cast<size_t>(s.vertical) << 30;
         h ^= static_cast<size_t>(s.fg) * 31337u ^ static_cast<size_t>(s.bg) * 65599u;
@@ -472,6 +473,7 @@ enum Word : int {
     W_ulth,
     W_strike,
     W_striked,
+    W_hloverline,
     W_caps,
     W_v,
     W_sub,
@@ -642,6 +644,8 @@ const std::unordered_map<std::string_view, Word>& words() {
         {"ulth", W_ulth},
         {"strike", W_strike},
         {"striked", W_striked},
+        // Our own word for overline: other readers skip it as unknown.
+        {"hloverline", W_hloverline},
         {"caps", W_caps},
         {"v", W_v},
         {"sub", W_sub},
@@ -1041,6 +1045,7 @@ QTextCharFormat Reader::formatOf(const CharState& s) {
     style.strikeOut = s.strike;
     style.allCaps = s.caps;
     style.hidden = s.hidden;
+    style.overline = s.overline;
     style.vertical = s.vertical;
     style.color = colorAt(colors_, s.fg);
     style.backColor = colorAt(colors_, s.bg);
@@ -1843,6 +1848,9 @@ void Reader::handleWord(const Token& t) {
     case W_strike:
     case W_striked:
         c.strike = on;
+        return;
+    case W_hloverline:
+        c.overline = on;
         return;
     case W_caps:
         c.caps = on;

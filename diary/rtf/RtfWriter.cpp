@@ -302,6 +302,9 @@ void Writer::writeCharProps(const QTextCharFormat& format) {
     }
     if (s.strikeOut)
         word("strike");
+    // Not a standard word: other readers skip it, this one reads it back.
+    if (s.overline)
+        word("hloverline");
     if (s.allCaps)
         word("caps");
     if (s.hidden)

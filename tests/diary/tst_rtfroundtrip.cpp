@@ -61,6 +61,39 @@ private slots:
         QCOMPARE(rtf::writeRtf(again, other), second);
     }
 
+    void textStylesComeBack_data() {
+        QTest::addColumn<bool>("overline");
+        QTest::addColumn<bool>("strikeOut");
+        QTest::addColumn<int>("underline");
+        QTest::newRow("overline") << true << false << int(TextStyle::NoUnderline);
+        QTest::newRow("overline, struck and underlined")
+            << true << true << int(TextStyle::SingleUnderline);
+        QTest::newRow("no overline") << false << true << int(TextStyle::DoubleUnderline);
+    }
+
+    void textStylesComeBack() {
+        QFETCH(bool, overline);
+        QFETCH(bool, strikeOut);
+        QFETCH(int, underline);
+        StyleTable table;
+        TextStyle style = table.textStyle(0);
+        style.overline = overline;
+        style.strikeOut = strikeOut;
+        style.underline = static_cast<TextStyle::Underline>(underline);
+        QTextDocument doc;
+        QTextCursor(&doc).insertText(QStringLiteral("line"),
+                                     charFormatFor(table, table.textStyleFor(style)));
+        const QByteArray rtf = rtf::writeRtf(doc, table);
+        QCOMPARE(rtf.contains("\\hloverline"), overline);
+
+        StyleTable fresh;
+        QTextDocument read;
+        rtf::readRtf(rtf, read, fresh);
+        const QTextCharFormat back = read.begin().begin().fragment().charFormat();
+        QVERIFY(textStyleOf(back).sameFormat(style));
+        QCOMPARE(back.fontOverline(), overline);
+    }
+
     void writesUnicodeWithAnAnsiStandIn() {
         StyleTable table;
         QTextDocument doc;
