@@ -1,6 +1,11 @@
 #include "app/ToolPanel.h"
 
+#include "app/ToolBarBox.h"
 #include "app/Unit1.h"
+#include "dbcontrols/UserAction.h"
+
+#include <QComboBox>
+#include <QToolButton>
 
 namespace hl {
 
@@ -85,6 +90,45 @@ const QList<ToolButtonRow>& toolButtonRows() {
          &TfrmMain::SmoothButton1Click},
     };
     return rows;
+}
+
+void buildToolBars(QWidget* panel, TfrmMain& window) {
+    for (const ToolBarRow& row : toolBarRows()) {
+        auto* bar = new ToolBarBox(row.name, row.caption, row.spokenName, row.rows, panel);
+        if (row.name == QLatin1String("AdvToolBar3")) {
+            window.cmbFontSize = new QComboBox(bar);
+            window.cmbFontSize->setObjectName(QStringLiteral("cmbFontSize"));
+            window.cmbFontSize->setEditable(true);
+            window.cmbFontSize->setToolTip(QStringLiteral("Set font size"));
+            window.cmbFontSize->setAccessibleName(QStringLiteral("Set font size"));
+            for (int size : {8, 9, 10, 11, 12, 14, 16, 18, 20, 22, 24, 26, 28, 36, 48, 72})
+                window.cmbFontSize->addItem(QString::number(size));
+            window.cmbFontSize->setFixedWidth(48);
+            window.cmbFont = new QComboBox(bar);
+            window.cmbFont->setObjectName(QStringLiteral("cmbFont"));
+            window.cmbFont->setToolTip(QStringLiteral("Font Picker"));
+            window.cmbFont->setAccessibleName(QStringLiteral("Font Picker"));
+            window.cmbFont->setFixedWidth(130);
+            bar->addWidget(window.cmbFontSize, 0);
+            bar->addWidget(window.cmbFont, 0);
+        }
+        for (const ToolButtonRow& button : toolButtonRows()) {
+            if (button.bar != row.name)
+                continue;
+            if (button.kind != ToolKind::Button) {
+                bar->addSpacer(button.name, button.kind, button.width, button.row);
+                continue;
+            }
+            QToolButton* tool = bar->addButton(button.name, button.hint, button.picture, button.row,
+                                               button.checkable);
+            if (button.width)
+                tool->setFixedWidth(button.width);
+            if (const auto command = button.command)
+                QObject::connect(tool, &QToolButton::clicked, &window, [&window, command] {
+                    runUserAction([&] { (window.*command)(); });
+                });
+        }
+    }
 }
 
 const QList<std::pair<QString, QString>>& toolButtonCommands() {

@@ -5,6 +5,8 @@
 
 #include <utility>
 
+class QWidget;
+
 namespace hl {
 
 class TfrmMain;
@@ -44,6 +46,10 @@ struct ToolButtonRow {
 // The panel's bars and their buttons, in the order they are built.
 const QList<ToolBarRow>& toolBarRows();
 const QList<ToolButtonRow>& toolButtonRows();
+
+// Builds the bars and their buttons on the panel; a button with a window command runs it, and
+// the Format bar gets the window's font list and size box.
+void buildToolBars(QWidget* panel, TfrmMain& window);
 
 // The editor command (its action's objectName) each editing button runs, by button name.
 const QList<std::pair<QString, QString>>& toolButtonCommands();

@@ -32,6 +32,7 @@
 #include "store/AppPaths.h"
 #include "store/DataError.h"
 #include "store/DataSet.h"
+#include "store/DataSetGroup.h"
 #include "store/Database.h"
 #include "store/DatabaseKey.h"
 #include "store/ErrMsg.h"
@@ -149,6 +150,8 @@ TfrmMain::TfrmMain(QWidget* parent)
     DataSource4 = new DataSource(ADOTable4, this);
     DataSource5 = new DataSource(ADOTable5, this);
     DataSource6 = new DataSource(ADOTable6, this);
+    dataSets_ = std::make_unique<DataSetGroup>(
+        QList<DataSet*>{ADOTable1, ADOTable2, ADOTable3, ADOTable4, ADOTable5, ADOTable6});
 
     buildTabs();
     buildToolPanel();
@@ -174,7 +177,7 @@ TfrmMain::TfrmMain(QWidget* parent)
     // application quitting by any other road than the close button.
     connect(qApp, &QGuiApplication::commitDataRequest, this, &TfrmMain::saveForSessionEnd);
     connect(qApp, &QCoreApplication::aboutToQuit, this, [this] {
-        for (const QString& text : postPendingEdits())
+        for (const QString& text : dataSets_->postPendingEdits())
             qWarning("Hearthledger: an edit could not be saved: %s", qUtf8Printable(text));
     });
 }
@@ -279,42 +282,7 @@ void TfrmMain::buildToolPanel() {
     dock->setFrameShape(QFrame::HLine);
     dock->setGeometry(0, 0, kClientWidth, kToolPanelTop);
 
-    for (const ToolBarRow& row : toolBarRows()) {
-        auto* bar =
-            new ToolBarBox(row.name, row.caption, row.spokenName, row.rows, bsSkinToolBarEx1);
-        if (row.name == QLatin1String("AdvToolBar3")) {
-            cmbFontSize = new QComboBox(bar);
-            cmbFontSize->setObjectName(QStringLiteral("cmbFontSize"));
-            cmbFontSize->setEditable(true);
-            cmbFontSize->setToolTip(QStringLiteral("Set font size"));
-            cmbFontSize->setAccessibleName(QStringLiteral("Set font size"));
-            for (int size : {8, 9, 10, 11, 12, 14, 16, 18, 20, 22, 24, 26, 28, 36, 48, 72})
-                cmbFontSize->addItem(QString::number(size));
-            cmbFontSize->setFixedWidth(48);
-            cmbFont = new QComboBox(bar);
-            cmbFont->setObjectName(QStringLiteral("cmbFont"));
-            cmbFont->setToolTip(QStringLiteral("Font Picker"));
-            cmbFont->setAccessibleName(QStringLiteral("Font Picker"));
-            cmbFont->setFixedWidth(130);
-            bar->addWidget(cmbFontSize, 0);
-            bar->addWidget(cmbFont, 0);
-        }
-        for (const ToolButtonRow& button : toolButtonRows()) {
-            if (button.bar != row.name)
-                continue;
-            if (button.kind != ToolKind::Button) {
-                bar->addSpacer(button.name, button.kind, button.width, button.row);
-                continue;
-            }
-            QToolButton* tool = bar->addButton(button.name, button.hint, button.picture, button.row,
-                                               button.checkable);
-            if (button.width)
-                tool->setFixedWidth(button.width);
-            if (const auto command = button.command)
-                connect(tool, &QToolButton::clicked, this,
-                        [this, command] { runUserAction([&] { (this->*command)(); }); });
-        }
-    }
+    buildToolBars(bsSkinToolBarEx1, *this);
     const auto box = [this](const char* name) {
         return bsSkinToolBarEx1->findChild<ToolBarBox*>(QLatin1String(name));
     };
@@ -527,8 +495,7 @@ bool TfrmMain::FormCreate() {
         help.exec();
         return false;
     }
-    for (DataSet* set : dataSetsInOrder())
-        set->setDatabase(ADOConnection1.get());
+    dataSets_->setDatabase(ADOConnection1.get());
 
     // A failure of a later step skips the rest of the start-up steps; the window still opens.
     runUserAction([this] {
@@ -582,32 +549,8 @@ bool TfrmMain::event(QEvent* event) {
     return QWidget::event(event);
 }
 
-QList<DataSet*> TfrmMain::dataSetsInOrder() const {
-    return {ADOTable1, ADOTable2, ADOTable3, ADOTable4, ADOTable5, ADOTable6};
-}
-
-void TfrmMain::openDataSets() {
-    // Each data set is tried on its own, so one that cannot be opened leaves the others
-    // working. Its failure is told once: closing the error box activates the window again, and
-    // telling the same failure then would never let the user go. A new cause is told again.
-    QStringList failures;
-    for (DataSet* set : dataSetsInOrder()) {
-        if (set->isActive() || !set->database())
-            continue;
-        const QString toldBefore = set->openError();
-        try {
-            set->open();
-        } catch (const DataError& e) {
-            if (e.text() != toldBefore)
-                failures.append(e.text());
-        }
-    }
-    if (!failures.isEmpty())
-        throw DataError(failures.join(QLatin1Char('\n')));
-}
-
 void TfrmMain::FormActivate() {
-    openDataSets();
+    dataSets_->open();
     DBNavigator1Click(Button::Refresh);
     DBNavigator2Click(Button::Refresh);
     DBNavigator3Click(Button::Refresh);
@@ -627,26 +570,10 @@ void TfrmMain::closeEvent(QCloseEvent* event) {
     }
 }
 
-QStringList TfrmMain::postPendingEdits() {
-    // Every data set is posted even when another refuses, so that one bad value does not
-    // cost the edits of the other tabs.
-    QStringList refused;
-    for (DataSet* set : dataSetsInOrder()) {
-        if (!set->isActive())
-            continue;
-        try {
-            set->checkBrowseMode();
-        } catch (const DataError& e) {
-            refused.append(e.text());
-        }
-    }
-    return refused;
-}
-
 bool TfrmMain::FormClose() {
     // An edit the user has not posted is saved, not thrown away; if it cannot be saved the
     // window stays open so that nothing typed is lost.
-    if (const QStringList refused = postPendingEdits(); !refused.isEmpty()) {
+    if (const QStringList refused = dataSets_->postPendingEdits(); !refused.isEmpty()) {
         Prompts::current().error(refused.join(QLatin1Char('\n')));
         return false;
     }
@@ -658,21 +585,21 @@ void TfrmMain::releaseRun() {
     if (!animationCopy_.isEmpty())
         deleteFile(animationCopy_);
     hotKeyPage->withdraw();
-    closeDataSets();
+    dataSets_->close();
     deleteFile(TempFileName);
 }
 
 void TfrmMain::endRun() {
     // Asked to end from outside (a signal, the end of the session): there is no one to ask, so
     // what can be saved is saved and what is refused is told where it can still be read.
-    for (const QString& text : postPendingEdits())
+    for (const QString& text : dataSets_->postPendingEdits())
         qWarning("Hearthledger: an edit could not be saved: %s", qUtf8Printable(text));
     releaseRun();
     emit runEnded();
 }
 
 void TfrmMain::saveForSessionEnd(QSessionManager& manager) {
-    const QStringList refused = postPendingEdits();
+    const QStringList refused = dataSets_->postPendingEdits();
     if (refused.isEmpty() || !manager.allowsInteraction())
         return;
     // The user can still correct the value: the logout waits for that.
@@ -683,13 +610,8 @@ void TfrmMain::saveForSessionEnd(QSessionManager& manager) {
 
 void TfrmMain::FormDestroy() {
     hotKeyPage->withdraw();
-    closeDataSets();
+    dataSets_->close();
     deleteFile(TempFileName);
-}
-
-void TfrmMain::closeDataSets() {
-    for (DataSet* set : dataSetsInOrder())
-        set->close();
 }
 
 void TfrmMain::deleteFile(const QString& path) {

@@ -28,6 +28,7 @@ class QToolButton;
 namespace hl {
 
 class DataSet;
+class DataSetGroup;
 class DataSource;
 class Database;
 class DBEdit;
@@ -285,13 +286,8 @@ private:
     void buildEditorCommands();
     PageContext pageContext(DataSource* source, DBNavigator* navigator);
     std::pair<DataSet*, records::Book> searchTarget() const;
-    void openDataSets();
-    void closeDataSets();
-    // Posts every edit in progress; the texts of the refusals.
-    QStringList postPendingEdits();
     void releaseRun();
     void saveForSessionEnd(QSessionManager& manager);
-    QList<DataSet*> dataSetsInOrder() const;
     void setEditingToolBarsEnabled(bool enabled);
     void setPrivacyPicture(int picture);
     void lockPage(int index);
@@ -299,6 +295,7 @@ private:
     void deleteFile(const QString& path);
 
     QList<BottomBar*> bottomBars_;
+    std::unique_ptr<DataSetGroup> dataSets_;
     std::unique_ptr<GlobalKeys> globalKeys_;
     InstanceLock instanceLock_{QStringLiteral("Hearthledger")};
     bool quietTabChange_ = false;

@@ -1,6 +1,7 @@
 #include "store/Currency.h"
 #include "store/DataError.h"
 #include "store/DataSet.h"
+#include "store/DataSetGroup.h"
 #include "store/Database.h"
 #include "store/Schema.h"
 #include "tests/support/FailDevice.h"
@@ -100,6 +101,7 @@ private slots:
     void saveToUnwritablePath();
     void deviceFailingHalfWay_data();
     void deviceFailingHalfWay();
+    void groupPostsEveryTableThoughOneRefuses();
 
 private:
     std::unique_ptr<TestHome> home_;
@@ -750,6 +752,28 @@ void TestDataSet::deviceFailingHalfWay() {
     DataSet fresh(db.get(), QStringLiteral("H"));
     fresh.open();
     QCOMPARE(fresh.fieldByName(QStringLiteral("Data")).readBlob(), stored);
+}
+
+void TestDataSet::groupPostsEveryTableThoughOneRefuses() {
+    // The table that refuses comes first: the other's edit must still be stored.
+    DataSet refusing(db_.get(), kPeople, schema::people());
+    refusing.open();
+    refusing.append();
+    refusing.fieldByName(QStringLiteral("Title")).setAsString(QStringLiteral("Professor"));
+    DataSet items(db_.get(), QStringLiteral("Household Inventory"), schema::householdInventory());
+    items.open();
+    items.append();
+    items.fieldByName(QStringLiteral("Item Name")).setAsString(QStringLiteral("Lamp"));
+
+    DataSetGroup group({&refusing, &items});
+    const QStringList refused = group.postPendingEdits();
+    QCOMPARE(refused.size(), 1);
+    QVERIFY2(refused.first().contains(QLatin1String("Title")), qPrintable(refused.first()));
+    QCOMPARE(refusing.state(), DataSet::State::Insert);
+    QCOMPARE(items.state(), DataSet::State::Browse);
+    QCOMPARE(
+        storedColumn(*home_, QStringLiteral("Household Inventory"), QStringLiteral("Item Name")),
+        QStringList{QStringLiteral("Lamp")});
 }
 
 QTEST_GUILESS_MAIN(TestDataSet)
