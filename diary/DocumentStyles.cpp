@@ -5,6 +5,7 @@
 #include <QTextDocument>
 #include <QTextFrame>
 #include <QTextOption>
+#include <algorithm>
 #include <cmath>
 
 namespace hl {
@@ -177,6 +178,10 @@ void applyParaStyle(QTextBlockFormat& f, const ParaStyle& s) {
     else
         f.setTabPositions(tabs);
     f.setLayoutDirection(s.rightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
+    if (s.clear == ParaStyle::ClearNone)
+        f.clearProperty(ClearProperty);
+    else
+        f.setProperty(ClearProperty, int(s.clear));
 }
 
 ParaStyle paraStyleOf(const QTextBlockFormat& f) {
@@ -222,6 +227,7 @@ ParaStyle paraStyleOf(const QTextBlockFormat& f) {
         s.tabs.append(stop);
     }
     s.rightToLeft = f.layoutDirection() == Qt::RightToLeft;
+    s.clear = static_cast<ParaStyle::Clear>(std::clamp(f.intProperty(ClearProperty), 0, 3));
     return s;
 }
 

@@ -25,7 +25,12 @@ enum DocumentProperty {
     MarginRightProperty,
     MarginTopProperty,
     MarginBottomProperty,
+    ClearProperty,       // ParaStyle::Clear, on blocks
+    PictureFlowProperty, // PictureFlow, on pictures
 };
+
+// Where a picture stands against the text around it.
+enum PictureFlow { FlowInLine, FlowLeft, FlowRight };
 
 // Twips to the document's pixel unit (96 per inch) and back.
 inline double twipsToPx(int twips) {

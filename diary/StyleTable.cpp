@@ -56,7 +56,7 @@ bool ParaStyle::sameFormat(const ParaStyle& o) const {
            lineSpacing == o.lineSpacing && sameColor(background, o.background) &&
            sameBorder(borderTop, o.borderTop) && sameBorder(borderLeft, o.borderLeft) &&
            sameBorder(borderBottom, o.borderBottom) && sameBorder(borderRight, o.borderRight) &&
-           tabs == o.tabs && rightToLeft == o.rightToLeft;
+           tabs == o.tabs && rightToLeft == o.rightToLeft && clear == o.clear;
 }
 
 StyleTable::StyleTable() {

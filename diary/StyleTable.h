@@ -76,6 +76,9 @@ struct ParaStyle {
     BorderLine borderTop, borderLeft, borderBottom, borderRight;
     QList<TabStop> tabs;
     bool rightToLeft = false;
+    // Where the paragraph starts against pictures that float beside the text.
+    enum Clear { ClearNone, ClearLeft, ClearRight, ClearBoth };
+    Clear clear = ClearNone;
     bool standard = false;
 
     bool sameFormat(const ParaStyle& other) const;

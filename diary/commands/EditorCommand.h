@@ -55,6 +55,7 @@ struct EditorCommandRow {
 // The rows of the command set, by group, in the order the set lists them.
 QList<EditorCommandRow> fileCommandRows();
 QList<EditorCommandRow> editCommandRows();
+QList<EditorCommandRow> searchCommandRows();
 QList<EditorCommandRow> textCommandRows();
 QList<EditorCommandRow> paragraphCommandRows();
 QList<EditorCommandRow> insertCommandRows();

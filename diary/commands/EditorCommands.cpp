@@ -14,8 +14,8 @@ EditorCommands::EditorCommands(QWidget* window, StyleTable& styles, QObject* par
     , window_(window)
     , styles_(styles) {
     for (const auto& group :
-         {fileCommandRows(), editCommandRows(), textCommandRows(), paragraphCommandRows(),
-          insertCommandRows(), documentCommandRows(), tableCommandRows()})
+         {fileCommandRows(), editCommandRows(), searchCommandRows(), textCommandRows(),
+          paragraphCommandRows(), insertCommandRows(), documentCommandRows(), tableCommandRows()})
         rows_.append(group);
     for (const EditorCommandRow& row : rows_) {
         auto* action = new QAction(row.caption, this);

@@ -3,6 +3,7 @@
 #include "dbcontrols/UserAction.h"
 #include "diary/PageBody.h"
 #include "diary/Pictures.h"
+#include "diary/commands/ViewSettings.h"
 #include "diary/rtf/RtfReader.h"
 #include "diary/rtf/RtfWriter.h"
 
@@ -10,7 +11,9 @@
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QScopedValueRollback>
+#include <QScrollBar>
 #include <QTextCursor>
 #include <QTextDocumentFragment>
 
@@ -67,6 +70,17 @@ bool DBRichEdit::findNext(const QString& text, QTextDocument::FindFlags flags) {
         return false;
     setTextCursor(found);
     return true;
+}
+
+void DBRichEdit::paintEvent(QPaintEvent* event) {
+    QTextEdit::paintEvent(event);
+    if (!gridLinesShown(*document()))
+        return;
+    QPainter painter(viewport());
+    painter.translate(-horizontalScrollBar()->value(), -verticalScrollBar()->value());
+    painter.setPen(QPen(palette().color(QPalette::Mid), 1, Qt::DotLine));
+    for (const QRectF& cell : tableCellRects(*document()))
+        painter.drawRect(cell);
 }
 
 void DBRichEdit::contentChanged() {

@@ -45,6 +45,8 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
+    // Grid lines round table cells, when shown.
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     void showValue();

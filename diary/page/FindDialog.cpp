@@ -1,5 +1,6 @@
 #include "diary/page/FindDialog.h"
 
+#include "diary/commands/TextSearch.h"
 #include "diary/page/DBRichEdit.h"
 #include "platform/Prompts.h"
 
@@ -8,6 +9,7 @@
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -39,12 +41,27 @@ FindDialog::FindDialog(DBRichEdit* editor, QWidget* parent)
     findNextButton = buttons->addButton(QStringLiteral("&Find Next"), QDialogButtonBox::ActionRole);
     findNextButton->setObjectName(QStringLiteral("findNextButton"));
     findNextButton->setDefault(true);
+    replaceButton = buttons->addButton(QStringLiteral("&Replace"), QDialogButtonBox::ActionRole);
+    replaceButton->setObjectName(QStringLiteral("replaceButton"));
+    replaceAllButton =
+        buttons->addButton(QStringLiteral("Replace &All"), QDialogButtonBox::ActionRole);
+    replaceAllButton->setObjectName(QStringLiteral("replaceAllButton"));
     QPushButton* cancel = buttons->addButton(QDialogButtonBox::Cancel);
     connect(findNextButton, &QPushButton::clicked, this, &FindDialog::findNext);
+    connect(replaceButton, &QPushButton::clicked, this, &FindDialog::replace);
+    connect(replaceAllButton, &QPushButton::clicked, this, &FindDialog::replaceAll);
     connect(cancel, &QPushButton::clicked, this, &QDialog::hide);
+
+    replaceText = new QLineEdit(this);
+    replaceText->setObjectName(QStringLiteral("replaceText"));
+    replaceText->setAccessibleName(QStringLiteral("Replace with:"));
+    auto* replaceLabel = new QLabel(QStringLiteral("Re&place with:"), this);
+    replaceLabel->setBuddy(replaceText);
+    replaceLabel_ = replaceLabel;
 
     auto* form = new QFormLayout;
     form->addRow(QStringLiteral("Fi&nd what:"), findText);
+    form->addRow(replaceLabel, replaceText);
     auto* options = new QVBoxLayout;
     options->addLayout(form);
     options->addWidget(matchCase);
@@ -55,10 +72,24 @@ FindDialog::FindDialog(DBRichEdit* editor, QWidget* parent)
     row->addWidget(buttons);
 }
 
-void FindDialog::start() {
+FindDialog* FindDialog::of(DBRichEdit* editor, QWidget* parent) {
+    if (!parent)
+        parent = editor;
+    for (FindDialog* dialog : parent->findChildren<FindDialog*>())
+        if (dialog->editor_ == editor)
+            return dialog;
+    return new FindDialog(editor, parent);
+}
+
+void FindDialog::start(bool replacing) {
     const QString selected = editor_->textCursor().selectedText();
     if (!selected.isEmpty() && !selected.contains(QChar::ParagraphSeparator))
         findText->setText(selected);
+    setWindowTitle(replacing ? QStringLiteral("Replace") : QStringLiteral("Find"));
+    for (QWidget* w :
+         {replaceLabel_, static_cast<QWidget*>(replaceText), static_cast<QWidget*>(replaceButton),
+          static_cast<QWidget*>(replaceAllButton)})
+        w->setVisible(replacing);
     show();
     raise();
     activateWindow();
@@ -66,9 +97,11 @@ void FindDialog::start() {
     findText->selectAll();
 }
 
-void FindDialog::findNext() {
-    if (findText->text().isEmpty())
-        return;
+bool FindDialog::hasSearch() const {
+    return !findText->text().isEmpty();
+}
+
+QTextDocument::FindFlags FindDialog::flags() const {
     QTextDocument::FindFlags flags;
     if (matchCase->isChecked())
         flags |= QTextDocument::FindCaseSensitively;
@@ -76,8 +109,38 @@ void FindDialog::findNext() {
         flags |= QTextDocument::FindWholeWords;
     if (up->isChecked())
         flags |= QTextDocument::FindBackward;
-    if (!editor_->findNext(findText->text(), flags))
+    return flags;
+}
+
+void FindDialog::findNext() {
+    if (findText->text().isEmpty())
+        return;
+    if (!editor_->findNext(findText->text(), flags()))
         Prompts::current().message(QStringLiteral("Cannot find \"%1\".").arg(findText->text()));
+}
+
+void FindDialog::replace() {
+    if (findText->text().isEmpty() || editor_->isReadOnly())
+        return;
+    QTextCursor cursor = editor_->textCursor();
+    if (selectionMatches(cursor, findText->text(), flags())) {
+        cursor.insertText(replaceText->text());
+        editor_->setTextCursor(cursor);
+    }
+    findNext();
+}
+
+void FindDialog::replaceAll() {
+    if (findText->text().isEmpty() || editor_->isReadOnly())
+        return;
+    const int count =
+        hl::replaceAll(*editor_->document(), findText->text(), replaceText->text(), flags());
+    if (count == 0)
+        Prompts::current().message(QStringLiteral("Cannot find \"%1\".").arg(findText->text()));
+    else
+        Prompts::current().message(count == 1
+                                       ? QStringLiteral("1 occurrence replaced.")
+                                       : QStringLiteral("%1 occurrences replaced.").arg(count));
 }
 
 } // namespace hl

@@ -150,7 +150,7 @@ struct CellDef {
     bool hMerged = false;
     bool vMergeFirst = false;
     bool vMerged = false;
-    int vAlign = 0;
+    int vAlign = -1; // -1: the default; 0 top, 1 middle, 2 bottom
     int shading = 0;
     QColor background;
     std::array<BorderLine, 4> borders{}; // top, left, bottom, right
@@ -325,6 +325,12 @@ void Emitter::table(const Table& t, int& budget) {
             end = std::min(end, columns);
             if (start >= columns)
                 break;
+            // The rest of a cell merged across from the row above, as this writer writes it.
+            if (def->hMerged && previous < 0 &&
+                originAt[static_cast<size_t>(rows)][static_cast<size_t>(start)] >= 0) {
+                column = end;
+                continue;
+            }
             if (def->hMerged && previous >= 0) {
                 placed[static_cast<size_t>(previous)].columnSpan =
                     end - placed[static_cast<size_t>(previous)].column;
@@ -382,7 +388,9 @@ void Emitter::table(const Table& t, int& budget) {
             qt->mergeCells(p.row, p.column, p.rowSpan, p.columnSpan);
         QTextTableCell cell = qt->cellAt(p.row, p.column);
         QTextTableCellFormat cf = cell.format().toTableCellFormat();
-        if (p.def->vAlign == 1)
+        if (p.def->vAlign == 0)
+            cf.setVerticalAlignment(QTextCharFormat::AlignTop);
+        else if (p.def->vAlign == 1)
             cf.setVerticalAlignment(QTextCharFormat::AlignMiddle);
         else if (p.def->vAlign == 2)
             cf.setVerticalAlignment(QTextCharFormat::AlignBottom);
@@ -415,6 +423,11 @@ void Emitter::table(const Table& t, int& budget) {
         Emitter inner(cell.firstCursorPosition(), true, true, markFormat_);
         for (const Block& b2 : p.cell->blocks)
             inner.block(b2, budget);
+        // The cell's format is its first paragraph's mark format too: an empty first paragraph
+        // wrote over it.
+        QTextTableCellFormat marked = cell.format().toTableCellFormat();
+        marked.merge(cf);
+        cell.setFormat(marked);
     }
     cursor_ = qt->lastCursorPosition();
     cursor_.movePosition(QTextCursor::NextBlock);
@@ -523,6 +536,8 @@ enum Word : int {
     W_pagebb,
     W_rtlpar,
     W_ltrpar,
+    W_hlclear,
+    W_hlpicflow,
     W_s,
     W_trowd,
     W_trgaph,
@@ -697,6 +712,8 @@ const std::unordered_map<std::string_view, Word>& words() {
         {"pagebb", W_pagebb},
         {"rtlpar", W_rtlpar},
         {"ltrpar", W_ltrpar},
+        {"hlclear", W_hlclear},
+        {"hlpicflow", W_hlpicflow},
         {"s", W_s},
         {"trowd", W_trowd},
         {"trgaph", W_trgaph},
@@ -983,6 +1000,7 @@ private:
     QByteArray pictData_;
     int pictNibble_ = -1;
     int picw_ = 0, pich_ = 0, goalw_ = 0, goalh_ = 0, scalex_ = 100, scaley_ = 100;
+    int picFlow_ = 0;
     bool shapeHadPicture_ = false;
 
     // The paragraph under way and the tables it may sit in.
@@ -1317,6 +1335,8 @@ void Reader::finishPicture() {
         image.setWidth(w);
     if (h > 0)
         image.setHeight(h);
+    if (picFlow_ != FlowInLine)
+        image.setProperty(PictureFlowProperty, picFlow_);
     shapeHadPicture_ = true;
     para_.spans.push_back({QString(), image, true});
 }
@@ -1589,7 +1609,7 @@ void Reader::handleWord(const Token& t) {
             pictKind_ = PictureKind::None;
             pictData_.clear();
             pictNibble_ = -1;
-            picw_ = pich_ = goalw_ = goalh_ = 0;
+            picw_ = pich_ = goalw_ = goalh_ = picFlow_ = 0;
             scalex_ = scaley_ = 100;
         } else {
             s.dest = Dest::Skip;
@@ -1737,6 +1757,9 @@ void Reader::handleWord(const Token& t) {
             return;
         case W_picscaley:
             scaley_ = n;
+            return;
+        case W_hlpicflow:
+            picFlow_ = clamp(n, 0, 2);
             return;
         case W_bin: {
             const std::string_view data = tokenizer_->binary(n);
@@ -2085,6 +2108,9 @@ void Reader::handleWord(const Token& t) {
         return;
     case W_ltrpar:
         p.style.rightToLeft = false;
+        return;
+    case W_hlclear:
+        p.style.clear = static_cast<ParaStyle::Clear>(clamp(n, 0, 3));
         return;
     case W_trowd: {
         const int depth = std::max(1, std::min(p.nesting > 0 ? p.nesting : 1, kMaxTableDepth));

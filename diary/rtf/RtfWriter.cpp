@@ -333,6 +333,9 @@ void Writer::writeParaProps(const QTextBlockFormat& format, const ParaStyle& s) 
         word("ql");
     if (s.rightToLeft)
         word("rtlpar");
+    if (s.clear != ParaStyle::ClearNone)
+        num("hlclear", s.clear); // our own: other readers skip it
+
     if (s.leftIndent)
         num("li", s.leftIndent);
     if (s.rightIndent)
@@ -446,6 +449,8 @@ void Writer::writePicture(const QTextImageFormat& format) {
     }
     num("picwgoal", pxToTwips(w));
     num("pichgoal", pxToTwips(h));
+    if (const int flow = format.intProperty(PictureFlowProperty); flow != FlowInLine)
+        num("hlpicflow", flow); // our own: other readers skip it
     out_.append('\n');
     static const char hex[] = "0123456789abcdef";
     const qsizetype at = out_.size();
@@ -589,8 +594,10 @@ void Writer::writeRowDef(QTextTable* table, int row) {
         case QTextCharFormat::AlignBottom:
             word("clvertalb");
             break;
-        default:
+        case QTextCharFormat::AlignTop:
             word("clvertalt");
+            break;
+        default: // the reader's default, top too
             break;
         }
         const std::tuple<const char*, int, int, int> sides[] = {
