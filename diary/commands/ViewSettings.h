@@ -7,8 +7,8 @@ class QTextDocument;
 
 namespace hl {
 
-// How an editor shows its document, never stored with the page: they stay with the editor
-// (its document object) while it shows one page after another.
+// How an editor shows its document, never stored with the page. They live on the editor's
+// document object; the editor carries them over to each page's new document.
 
 // Dotted lines round table cells that have no border of their own.
 bool gridLinesShown(const QTextDocument& document);

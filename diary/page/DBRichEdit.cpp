@@ -108,6 +108,7 @@ void DBRichEdit::showValue() {
         QTextDocument* old = document();
         fresh->setDefaultFont(old->defaultFont());
         fresh->setDefaultTextOption(old->defaultTextOption());
+        setGridLinesShown(*fresh, gridLinesShown(*old));
         fresh->setDocumentMargin(old->documentMargin());
         fresh->setUndoRedoEnabled(old->isUndoRedoEnabled());
         readPageBody(value, *fresh, styles_);
