@@ -5,6 +5,7 @@
 #include "diary/DocumentStyles.h"
 #include "diary/PageBody.h"
 #include "diary/Pictures.h"
+#include "diary/commands/EditorCommands.h"
 #include "diary/page/DBRichEdit.h"
 #include "diary/page/DiaryPage.h"
 #include "diary/page/FindDialog.h"
@@ -380,6 +381,24 @@ void TestDiaryPage::selectAllAndFind() {
     QCOMPARE((*prompts_)->texts(QStringLiteral("message")).last(),
              QStringLiteral("Cannot find \"plum\"."));
     QCOMPARE(w().ADOTable3->state(), DataSet::State::Browse);
+
+    // Ctrl+H opens the same window, with the replace box; replacing is an edit of the page.
+    page().findDialog->hide();
+    editor().setFocus();
+    w().editorCommands->run(QStringLiteral("actReplace"));
+    QVERIFY(page().findDialog->isVisible());
+    QCOMPARE(w().findChildren<FindDialog*>().size(), 1);
+    page().findDialog->findText->setText(QStringLiteral("pear"));
+    page().findDialog->replaceText->setText(QStringLiteral("plum"));
+    page().findDialog->replaceAllButton->click();
+    QCOMPARE(editor().toPlainText(), QStringLiteral("apple plum apple"));
+    QCOMPARE(w().ADOTable3->state(), DataSet::State::Edit);
+    // Locked, the commands reach no page.
+    w().PageControl1->setCurrentIndex(0);
+    QVERIFY(!page().findDialog->isVisible());
+    w().editorCommands->run(QStringLiteral("actFind"));
+    w().editorCommands->run(QStringLiteral("actReplace"));
+    QVERIFY(!page().findDialog->isVisible());
 }
 
 void TestDiaryPage::refusedPostKeepsTheTyping() {
