@@ -79,6 +79,7 @@ private slots:
     void viewSettingsAreNoEdit();
     void documentCommandsSurviveTheRoundTrip();
     void commandNames();
+    void shortcutsWhileTheEditorHasTheFocus();
 };
 
 void TestSearchDocumentCommands::replaceAllInText_data() {
@@ -396,6 +397,46 @@ void TestSearchDocumentCommands::commandNames() {
     for (QAction* action : p.commands->ActionList1)
         table += action->property("category").toString() == QStringLiteral("RVE Table");
     QCOMPARE(table, 26);
+}
+
+void TestSearchDocumentCommands::shortcutsWhileTheEditorHasTheFocus() {
+    Page p;
+    p.commands->defaultEditor = [] { return nullptr; };
+    p.editor->show();
+    p.editor->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(p.editor.get()));
+    p.editor->setFocus();
+    QTest::keyClick(p.editor.get(), Qt::Key_H, Qt::ControlModifier);
+    QVERIFY(p.dialog() && p.dialog()->isVisible());
+    QCOMPARE(p.dialog()->windowTitle(), QStringLiteral("Replace"));
+    p.dialog()->findText->setText(QStringLiteral("apple"));
+    p.dialog()->hide();
+    p.editor->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(p.editor.get()));
+    p.editor->setFocus();
+    p.editor->moveCursor(QTextCursor::Start);
+    QTest::keyClick(p.editor.get(), Qt::Key_F3);
+    QCOMPARE(p.editor->textCursor().selectedText(), QStringLiteral("apple"));
+
+    QTextCursor cursor = p.editor->textCursor();
+    cursor.movePosition(QTextCursor::End);
+    cursor.insertTable(2, 3);
+    p.editor->setTextCursor(cursor);
+    QTest::keyClick(p.editor.get(), Qt::Key_Clear, Qt::AltModifier);
+    int row = -1, rows = 0, column = -1, columns = 0;
+    p.editor->textCursor().selectedTableCells(&row, &rows, &column, &columns);
+    QCOMPARE((QList{row, rows, column, columns}), (QList{0, 2, 0, 3}));
+
+    // Alt+Enter in a table shows the table's properties.
+    bool shown = false;
+    p.prompts->inDialog([&](QDialog& dialog) {
+        shown = dynamic_cast<TablePropertiesDialog*>(&dialog) != nullptr;
+        return int(QDialog::Rejected);
+    });
+    const int blocks = p.editor->document()->blockCount();
+    QTest::keyClick(p.editor.get(), Qt::Key_Return, Qt::AltModifier);
+    QVERIFY(shown);
+    QCOMPARE(p.editor->document()->blockCount(), blocks); // no new line typed
 }
 
 QTEST_MAIN(TestSearchDocumentCommands)
