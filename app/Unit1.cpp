@@ -315,7 +315,10 @@ void TfrmMain::buildEditorCommands() {
     EditorHooks& hooks = editorCommands->hooks;
     hooks.newPage = [this] { NewClick(); };
     hooks.savePage = [this] { SaveClick(); };
-    hooks.print = [this] { PrintPageClick(); };
+    hooks.print = [this](const QTextDocument& page) { printer->printPage(page, true); };
+    hooks.printNow = [this](const QTextDocument& page) { printer->printPage(page, false); };
+    hooks.printPreview = [this](const QTextDocument& page) { printer->previewPage(page); };
+    hooks.pageSetup = [this] { printer->pageSetup(); };
 
     for (const auto& [buttonName, command] : toolButtonCommands()) {
         auto* button = bsSkinToolBarEx1->findChild<QToolButton*>(buttonName);

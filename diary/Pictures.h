@@ -7,6 +7,7 @@
 #include <QSize>
 #include <QString>
 
+class QTextCursor;
 class QTextDocument;
 class QTextImageFormat;
 
@@ -26,6 +27,28 @@ QString addPicture(QTextDocument& document, PictureKind kind, const QByteArray& 
                    QSize renderSize);
 // Registers an image that has no file bytes (a paste, a rendering).
 QString addPicture(QTextDocument& document, const QImage& image);
+
+// A picture checked before it goes on a page: its bytes are of the kind expected and can be
+// drawn. fault says why not, in words for the user. Expecting None takes any kind.
+struct CheckedPicture {
+    PictureKind kind = PictureKind::None;
+    QByteArray data;
+    QSize size; // in pixels
+    QString fault;
+    bool ok() const { return fault.isEmpty(); }
+};
+
+// Files larger than this are refused before they are read.
+inline constexpr qint64 kMaxPictureFileBytes = 64 * 1024 * 1024;
+
+CheckedPicture checkPicture(const QByteArray& data, PictureKind expected);
+CheckedPicture readPictureFile(const QString& path, PictureKind expected);
+
+// Puts a checked picture at the cursor at its own size, with no name of its own, on the text
+// baseline; replaces the selection.
+void insertPicture(QTextCursor& cursor, const CheckedPicture& picture);
+// The same for an image without file bytes (a paste).
+void insertPicture(QTextCursor& cursor, const QImage& image);
 
 // The picture an image format refers to; kind None when the document holds nothing for it.
 Picture pictureOf(const QTextDocument& document, const QString& name);

@@ -7,6 +7,7 @@
 #include "printing/WindowPicture.h"
 #include "store/DataError.h"
 
+#include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QTextDocument>
@@ -68,6 +69,26 @@ void Printing::printDiaryPage() {
     printer_->setCollateCopies(false);
     if (!printDocument(*page, *printer_, kDiaryMarginMm))
         throw DataError(kPrinterFailed);
+}
+
+void Printing::printPage(const QTextDocument& page, bool askFirst) {
+    if (askFirst ? !window_.prompts().printerDialog(*printer_) : !printerReady())
+        return;
+    printer_->setDocName(QStringLiteral("Diary"));
+    if (!printDocument(page, *printer_, kDiaryMarginMm))
+        throw DataError(kPrinterFailed);
+}
+
+void Printing::previewPage(const QTextDocument& page) {
+    QPrintPreviewDialog preview(printer_.get(), window_.window);
+    preview.setObjectName(QStringLiteral("PagePreview"));
+    connect(&preview, &QPrintPreviewDialog::paintRequested, &preview,
+            [&page](QPrinter* printer) { printDocument(page, *printer, kDiaryMarginMm); });
+    window_.prompts().runDialog(preview);
+}
+
+void Printing::pageSetup() {
+    window_.prompts().pageSetupDialog(*printer_);
 }
 
 void Printing::PrintClick() {

@@ -53,6 +53,13 @@ public:
 
     // "Print Current Page": the open diary page on the Diary tab, else the window's picture.
     void PrintPageClick();
+    // An editor's page: through the printer dialog, or on the run's printer without it (the
+    // dialog comes only where there is no printer to print on).
+    void printPage(const QTextDocument& page, bool askFirst);
+    // An editor's page in the print preview, which can print it.
+    void previewPage(const QTextDocument& page);
+    // The paper and margins of the run's printer.
+    void pageSetup();
     // "Print Table": the report of the current tab's table, in the preview.
     void PrintClick();
     // Fills the report's grid from the current tab's table; other objects get nothing.

@@ -7,6 +7,7 @@
 #include <functional>
 
 class QTextCursor;
+class QTextDocument;
 class QWidget;
 
 namespace hl {
@@ -20,9 +21,11 @@ class StyleTable;
 struct EditorHooks {
     std::function<void()> newPage;  // a new page, as the navigator's insert
     std::function<void()> savePage; // edit, then post
-    std::function<void()> print;    // the page through the printer dialog
-    std::function<void()> printNow; // the page on the current printer, no dialog
-    std::function<void()> printPreview;
+    // The editor's page through the printer dialog, on the run's printer without it, in the
+    // preview; the paper of the run's printer.
+    std::function<void(const QTextDocument&)> print;
+    std::function<void(const QTextDocument&)> printNow;
+    std::function<void(const QTextDocument&)> printPreview;
     std::function<void()> pageSetup;
 };
 

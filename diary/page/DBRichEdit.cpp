@@ -2,12 +2,10 @@
 
 #include "dbcontrols/UserAction.h"
 #include "diary/PageBody.h"
-#include "diary/Pictures.h"
 #include "diary/commands/ViewSettings.h"
-#include "diary/rtf/RtfReader.h"
 #include "diary/rtf/RtfWriter.h"
+#include "platform/Prompts.h"
 
-#include <QImage>
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QMouseEvent>
@@ -24,7 +22,6 @@ namespace hl {
 namespace {
 
 const QString kRtfMime = QStringLiteral("text/rtf");
-const QString kRtfMimeAlias = QStringLiteral("application/rtf");
 
 } // namespace
 
@@ -139,31 +136,24 @@ void DBRichEdit::updateState() {
 }
 
 bool DBRichEdit::canInsertFromMimeData(const QMimeData* source) const {
-    return source->hasFormat(kRtfMime) || source->hasFormat(kRtfMimeAlias) || source->hasText() ||
-           source->hasImage();
+    return offers(*source, PasteFormat::Any);
 }
 
 void DBRichEdit::insertFromMimeData(const QMimeData* source) {
+    pasteAs(*source, PasteFormat::Any);
+}
+
+void DBRichEdit::pasteAs(const QMimeData& data, PasteFormat format) {
     if (isReadOnly())
         return;
     QTextCursor cursor = textCursor();
-    if (source->hasFormat(kRtfMime) || source->hasFormat(kRtfMimeAlias)) {
-        const QByteArray rtf = source->data(source->hasFormat(kRtfMime) ? kRtfMime : kRtfMimeAlias);
-        rtf::insertRtf(rtf, cursor, styles_);
-    } else if (source->hasText()) {
-        cursor.insertText(source->text());
-    } else if (source->hasImage()) {
-        const QImage image = qvariant_cast<QImage>(source->imageData());
-        if (image.isNull())
-            return;
-        QTextImageFormat format;
-        format.setName(addPicture(*document(), image));
-        format.setWidth(image.width());
-        format.setHeight(image.height());
-        cursor.insertImage(format);
+    const PasteResult result = pasteInto(cursor, data, format, styles_);
+    if (result.inserted) {
+        setTextCursor(cursor);
+        ensureCursorVisible();
     }
-    setTextCursor(cursor);
-    ensureCursorVisible();
+    if (!result.message.isEmpty())
+        Prompts::current().message(result.message);
 }
 
 QMimeData* DBRichEdit::createMimeDataFromSelection() const {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "dbcontrols/FieldLink.h"
+#include "diary/PasteFormats.h"
 
 #include <QTextDocument>
 #include <QTextEdit>
@@ -35,9 +36,13 @@ public:
     // the text once. False, with the selection unchanged, when there is none.
     bool findNext(const QString& text, QTextDocument::FindFlags flags = {});
 
+    // Inserts the clipboard's content in that one form at the caret, replacing the selection;
+    // nothing on a read-only editor or when the form is not offered. A message for the user
+    // (content that could not be read, a picture made smaller) is shown.
+    void pasteAs(const QMimeData& data, PasteFormat format);
+
 protected:
-    // Only our RTF reader and plain text come in, so a paste never brings in another format's
-    // references to files or addresses.
+    // Only RTF through our reader, plain text and pictures come in (see PasteFormats).
     bool canInsertFromMimeData(const QMimeData* source) const override;
     void insertFromMimeData(const QMimeData* source) override;
     // RTF of the selection beside its plain text.

@@ -140,11 +140,8 @@ void DiaryPage::buildMenu() {
     InsertDate1 = item(pmDiary, QStringLiteral("Insert Date"), QStringLiteral("InsertDate1"));
     InsertGraphic1 =
         item(pmDiary, QStringLiteral("Insert Graphic"), QStringLiteral("InsertGraphic1"));
-    for (QAction* inert :
-         {Text1, Unicodetext1, RTF1, Bitmap1, Metafile1, InsertDate1, InsertGraphic1})
-        inert->setEnabled(false);
-
-    connect(Copy1, &QAction::triggered, DBRichEdit1, &QTextEdit::copy);
+    // Copy, the paste formats, "Insert Date" and "Insert Graphic" are the window's clipboard
+    // commands: they connect themselves.
     // "Cut" and "Undo" are the editor's own commands, as on the tool bars and the keyboard.
     connect(Cut1, &QAction::triggered, DBRichEdit1,
             [this] { runUserAction([this] { DBRichEdit1->cut(); }); });

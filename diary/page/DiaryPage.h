@@ -54,8 +54,8 @@ public:
     QPushButton* btnFind = nullptr;
     FindDialog* findDialog = nullptr;
 
-    // The editor's pop-up menu, in its order. The paste formats, "Insert Date" and
-    // "Insert Graphic" are shown but not yet enabled.
+    // The editor's pop-up menu, in its order. Copy, the paste formats, "Insert Date" and
+    // "Insert Graphic" belong to the clipboard commands, which connect them.
     QMenu* pmDiary = nullptr;
     QAction* Copy1 = nullptr;
     QMenu* Paste1 = nullptr;
