@@ -71,8 +71,9 @@ PasteResult pasteMetafile(QTextCursor& cursor, const QMimeData& data) {
         type.contains(QLatin1String("emf")) ? PictureKind::Emf : PictureKind::Wmf;
     const CheckedPicture picture = checkPicture(bytes, kind);
     if (!picture.ok())
-        return {false, QStringLiteral("The metafile on the clipboard cannot be read. %1")
-                           .arg(picture.fault)};
+        return {
+            false,
+            QStringLiteral("The metafile on the clipboard cannot be read. %1").arg(picture.fault)};
     insertPicture(cursor, picture);
     return {true, {}};
 }
@@ -104,8 +105,8 @@ PasteResult pasteInto(QTextCursor& cursor, const QMimeData& data, PasteFormat fo
         return {};
     switch (format) {
     case PasteFormat::Any:
-        for (PasteFormat each : {PasteFormat::Rtf, PasteFormat::Text, PasteFormat::Bitmap,
-                                 PasteFormat::Metafile})
+        for (PasteFormat each :
+             {PasteFormat::Rtf, PasteFormat::Text, PasteFormat::Bitmap, PasteFormat::Metafile})
             if (offers(data, each))
                 return pasteInto(cursor, data, each, styles);
         return {};
@@ -113,7 +114,8 @@ PasteResult pasteInto(QTextCursor& cursor, const QMimeData& data, PasteFormat fo
         return insertText(cursor, data.text());
     case PasteFormat::UnicodeText: {
         const QString type = firstOffered(data, kUnicodeTypes);
-        return insertText(cursor, type.isEmpty() ? data.text() : QString::fromUtf8(data.data(type)));
+        return insertText(cursor,
+                          type.isEmpty() ? data.text() : QString::fromUtf8(data.data(type)));
     }
     case PasteFormat::Rtf:
         return pasteRtf(cursor, data, styles);

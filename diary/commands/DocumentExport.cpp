@@ -127,8 +127,8 @@ ExportFormat exportFormatOf(const QString& fileName) {
     return ExportFormat::None;
 }
 
-QString exportDocument(const QTextDocument& document, const StyleTable& styles,
-                       const QString& path, ExportFormat format) {
+QString exportDocument(const QTextDocument& document, const StyleTable& styles, const QString& path,
+                       ExportFormat format) {
     switch (format) {
     case ExportFormat::Rtf:
         return writeWhole(path, rtf::writeRtf(document, styles));

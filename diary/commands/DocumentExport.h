@@ -18,7 +18,7 @@ ExportFormat exportFormatOf(const QString& fileName);
 // a failed write leaves what was there before. HTML puts the pictures beside the page as
 // "img1.png", "img2.jpg", ..., replacing files of those names, and refers to them with their
 // sizes. PDF lays the page out on A4. The fault for the user, or an empty text.
-QString exportDocument(const QTextDocument& document, const StyleTable& styles,
-                       const QString& path, ExportFormat format);
+QString exportDocument(const QTextDocument& document, const StyleTable& styles, const QString& path,
+                       ExportFormat format);
 
 } // namespace hl

@@ -82,7 +82,8 @@ SymbolDialog::SymbolDialog(QWidget* parent)
         for (char16_t c = first; c <= last; ++c)
             if (QChar(c).isPrint() && QChar(c).category() != QChar::Other_NotAssigned) {
                 auto* item = new QListWidgetItem(QString(QChar(c)), list);
-                item->setToolTip(QStringLiteral("U+%1").arg(int(c), 4, 16, QLatin1Char('0')).toUpper());
+                item->setToolTip(
+                    QStringLiteral("U+%1").arg(int(c), 4, 16, QLatin1Char('0')).toUpper());
             }
     list->setCurrentRow(0);
     resize(420, 320);

@@ -5,6 +5,7 @@
 #include "diary/Pictures.h"
 #include "diary/StyleTable.h"
 #include "diary/commands/ClipboardCommands.h"
+#include "diary/commands/EditorCommands.h"
 #include "diary/page/DBRichEdit.h"
 #include "diary/page/DiaryPage.h"
 #include "diary/page/ProgramInfoPage.h"
@@ -14,10 +15,13 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDialog>
 #include <QFile>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
 #include <QMimeData>
+#include <QProcess>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTextBlock>
@@ -43,6 +47,31 @@ QString fixture(const QString& name) {
 QByteArray fileBytes(const QString& path) {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QString pdfText(const QString& path) {
+    QProcess text;
+    text.start(QStringLiteral("pdftotext"), {path, QStringLiteral("-")});
+    text.waitForFinished(60000);
+    return QString::fromUtf8(text.readAllStandardOutput());
+}
+
+void writeFile(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly))
+        file.write(bytes);
+}
+
+// Chooses the list item with this text in the next dialog and accepts it.
+std::function<int(QDialog&)> choose(const QString& listName, const QString& text) {
+    return [listName, text](QDialog& dialog) {
+        auto* list = dialog.findChild<QListWidget*>(listName);
+        const QList<QListWidgetItem*> found = list->findItems(text, Qt::MatchExactly);
+        if (found.isEmpty())
+            return int(QDialog::Rejected);
+        list->setCurrentItem(found.first());
+        return int(QDialog::Accepted);
+    };
 }
 
 int pictureCount(const QTextDocument& document) {
@@ -87,11 +116,17 @@ private slots:
     void copyFromTheChosenTab();
     void lockedDiaryIsUntouched_data();
     void lockedDiaryIsUntouched();
+    void pasteAsTextAndPasteSpecial();
+    void insertCommandsSurviveTheStore();
+    void openMakesANewPage();
+    void saveAsExportAndPrint();
+    void lockedDiaryIgnoresEditorCommands();
 
 private:
     TfrmMain& w() { return *fixture_.window; }
     test::ScriptedPrompts& prompts() { return **fixture_.prompts; }
     ClipboardCommands& commands() { return *w().clipboardCommands; }
+    void run(const char* command) { w().editorCommands->run(QLatin1String(command)); }
     DBRichEdit& editor() { return *w().diaryPage->DBRichEdit1; }
     QString storedBody() { return w().ADOTable3->fieldByName(diary::kBodyField).asString(); }
     void unlock();
@@ -151,8 +186,7 @@ void TestClipboardCommands::pasteEachForm_data() {
 
     const auto text = [](QMimeData& d) { d.setText(QStringLiteral("plain words")); };
     const auto utf8 = [](QMimeData& d) {
-        d.setData(QStringLiteral("text/plain;charset=utf-8"),
-                  QStringLiteral("Grüße € ✓").toUtf8());
+        d.setData(QStringLiteral("text/plain;charset=utf-8"), QStringLiteral("Grüße € ✓").toUtf8());
     };
     const auto rtf = [](QMimeData& d) {
         d.setData(QStringLiteral("text/rtf"), "{\\rtf1\\ansi {\\b bold} words}");
@@ -206,29 +240,23 @@ void TestClipboardCommands::pasteEachForm_data() {
         << "RTF1" << kDiaryTab << std::function<void(QMimeData&)>(fakeRtf) << "" << 0
         << "The RTF on the clipboard cannot be read.";
     QTest::newRow("RTF when only HTML is offered")
-        << "RTF1" << kDiaryTab << std::function<void(QMimeData&)>(htmlOnly) << "" << 0
-        << noMessage;
+        << "RTF1" << kDiaryTab << std::function<void(QMimeData&)>(htmlOnly) << "" << 0 << noMessage;
     QTest::newRow("Text when only HTML is offered")
-        << "ext1" << kDiaryTab << std::function<void(QMimeData&)>(htmlOnly) << "" << 0
-        << noMessage;
+        << "ext1" << kDiaryTab << std::function<void(QMimeData&)>(htmlOnly) << "" << 0 << noMessage;
     QTest::newRow("Bitmap") << "Bitmap1" << kDiaryTab << std::function<void(QMimeData&)>(bitmap)
                             << "" << 1 << noMessage;
     QTest::newRow("Bitmap when only text is offered")
-        << "Bitmap1" << kDiaryTab << std::function<void(QMimeData&)>(text) << "" << 0
-        << noMessage;
-    QTest::newRow("Metafile, Windows") << "Metafile1" << kDiaryTab
-                                       << std::function<void(QMimeData&)>(wmf) << "" << 1
-                                       << noMessage;
-    QTest::newRow("Metafile, enhanced") << "Metafile1" << kDiaryTab
-                                        << std::function<void(QMimeData&)>(emf) << "" << 1
-                                        << noMessage;
+        << "Bitmap1" << kDiaryTab << std::function<void(QMimeData&)>(text) << "" << 0 << noMessage;
+    QTest::newRow("Metafile, Windows")
+        << "Metafile1" << kDiaryTab << std::function<void(QMimeData&)>(wmf) << "" << 1 << noMessage;
+    QTest::newRow("Metafile, enhanced")
+        << "Metafile1" << kDiaryTab << std::function<void(QMimeData&)>(emf) << "" << 1 << noMessage;
     QTest::newRow("Metafile cut short")
         << "Metafile1" << kDiaryTab << std::function<void(QMimeData&)>(brokenWmf) << "" << 0
         << "The metafile on the clipboard cannot be read. The Windows metafile is damaged.";
     for (const char* item : {"ext1", "Unicodetext1", "RTF1", "Bitmap1", "Metafile1"})
         QTest::addRow("%s from an empty clipboard", item)
-            << item << kDiaryTab << std::function<void(QMimeData&)>(empty) << "" << 0
-            << noMessage;
+            << item << kDiaryTab << std::function<void(QMimeData&)>(empty) << "" << 0 << noMessage;
 }
 
 void TestClipboardCommands::pasteEachForm() {
@@ -280,8 +308,10 @@ void TestClipboardCommands::hugeBitmapIsReduced() {
     QVERIFY(shown.width() * shown.height() <= double(kMaxPastedPixels));
     QVERIFY(shown.width() > 4000);
     QCOMPARE(prompts().texts(QStringLiteral("message")).size(), 1);
-    QVERIFY(prompts().texts(QStringLiteral("message")).first().startsWith(
-        QStringLiteral("The picture on the clipboard was reduced to ")));
+    QVERIFY(prompts()
+                .texts(QStringLiteral("message"))
+                .first()
+                .startsWith(QStringLiteral("The picture on the clipboard was reduced to ")));
 }
 
 void TestClipboardCommands::insertGraphic_data() {
@@ -291,21 +321,45 @@ void TestClipboardCommands::insertGraphic_data() {
     QTest::addColumn<QString>("error");
     QTest::addColumn<QSize>("size");
 
-    QTest::newRow("PNG") << "portrait.png" << "a.png" << "" << "" << QSize(48, 64);
-    QTest::newRow("JPEG") << "photo.jpg" << "a.jpg" << "" << "" << QSize(64, 48);
-    QTest::newRow("bitmap") << "plain.bmp" << "a.bmp" << "" << "" << QSize(50, 20);
-    QTest::newRow("metafile") << "drawing.wmf" << "a.wmf" << "" << "" << QSize();
-    QTest::newRow("upper-case extension")
-        << "photo.jpg" << "a.JPG" << "File format is not supported." << "" << QSize();
-    QTest::newRow(".jpeg") << "photo.jpg" << "a.jpeg" << "File format is not supported." << ""
-                           << QSize();
-    QTest::newRow("no extension, a dot in the folder")
-        << "photo.jpg" << "dir.jpg/photo" << "File format is not supported." << "" << QSize();
-    QTest::newRow("a JPEG named .png")
-        << "photo.jpg" << "a.png" << "" << "The file is not a PNG picture." << QSize();
-    QTest::newRow("text named .bmp")
-        << "README.md" << "a.bmp" << "" << "The file is not a bitmap." << QSize();
-    QTest::newRow("cut-short PNG") << "portrait.png:half" << "a.png" << ""
+    QTest::newRow("PNG") << "portrait.png"
+                         << "a.png"
+                         << ""
+                         << "" << QSize(48, 64);
+    QTest::newRow("JPEG") << "photo.jpg"
+                          << "a.jpg"
+                          << ""
+                          << "" << QSize(64, 48);
+    QTest::newRow("bitmap") << "plain.bmp"
+                            << "a.bmp"
+                            << ""
+                            << "" << QSize(50, 20);
+    QTest::newRow("metafile") << "drawing.wmf"
+                              << "a.wmf"
+                              << ""
+                              << "" << QSize();
+    QTest::newRow("upper-case extension") << "photo.jpg"
+                                          << "a.JPG"
+                                          << "File format is not supported."
+                                          << "" << QSize();
+    QTest::newRow(".jpeg") << "photo.jpg"
+                           << "a.jpeg"
+                           << "File format is not supported."
+                           << "" << QSize();
+    QTest::newRow("no extension, a dot in the folder") << "photo.jpg"
+                                                       << "dir.jpg/photo"
+                                                       << "File format is not supported."
+                                                       << "" << QSize();
+    QTest::newRow("a JPEG named .png") << "photo.jpg"
+                                       << "a.png"
+                                       << ""
+                                       << "The file is not a PNG picture." << QSize();
+    QTest::newRow("text named .bmp") << "README.md"
+                                     << "a.bmp"
+                                     << ""
+                                     << "The file is not a bitmap." << QSize();
+    QTest::newRow("cut-short PNG") << "portrait.png:half"
+                                   << "a.png"
+                                   << ""
                                    << "The PNG picture cannot be read" << QSize();
 }
 
@@ -376,8 +430,8 @@ void TestClipboardCommands::insertDateTwice() {
     commands().InsertDateClick();
     now = now.addSecs(65);
     w().diaryPage->InsertDate1->trigger();
-    const QString expected = diary::dateStamp(QDateTime(QDate(2026, 3, 4), QTime(10, 11, 12))) +
-                             diary::dateStamp(now);
+    const QString expected =
+        diary::dateStamp(QDateTime(QDate(2026, 3, 4), QTime(10, 11, 12))) + diary::dateStamp(now);
     QCOMPARE(editor().toPlainText(), expected);
     QVERIFY(w().ADOTable3->isEditing());
     QCOMPARE(rtf::plainText(*postedAndReadBack()).trimmed(), expected);
@@ -454,6 +508,175 @@ void TestClipboardCommands::lockedDiaryIsUntouched() {
     QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("pasted"));
     w().diaryPage->setLocked(false);
     QCOMPARE(editor().toPlainText(), QStringLiteral("secret words"));
+}
+
+void TestClipboardCommands::pasteAsTextAndPasteSpecial() {
+    unlock();
+    editor().clear();
+    offer([](QMimeData& d) {
+        d.setData(QStringLiteral("text/rtf"), "{\\rtf1\\ansi {\\b bold}}");
+        d.setText(QStringLiteral("bold"));
+    });
+    run("actPasteAsText");
+    QCOMPARE(editor().toPlainText(), QStringLiteral("bold"));
+    QTextCursor at(editor().document());
+    at.setPosition(2);
+    QVERIFY(at.charFormat().fontWeight() < QFont::Bold);
+
+    editor().clear();
+    offer([](QMimeData& d) {
+        QImage image(8, 8, QImage::Format_RGB32);
+        image.fill(Qt::red);
+        d.setImageData(image);
+        d.setText(QStringLiteral("words"));
+    });
+    prompts().inDialog(choose(QStringLiteral("lstForms"), QStringLiteral("Bitmap")));
+    run("actPasteSpecial");
+    QCOMPARE(pictureCount(*editor().document()), 1);
+    QCOMPARE(editor().toPlainText().trimmed().remove(QChar::ObjectReplacementCharacter), QString());
+
+    QApplication::clipboard()->clear();
+    run("actPasteSpecial");
+    QCOMPARE(prompts().texts(QStringLiteral("message")),
+             QStringList{QStringLiteral("The clipboard holds nothing a page can take.")});
+}
+
+void TestClipboardCommands::insertCommandsSurviveTheStore() {
+    QTemporaryDir dir;
+    QVERIFY(
+        QFile::copy(fixture(QStringLiteral("plain.bmp")), dir.filePath(QStringLiteral("pic.bmp"))));
+    writeFile(dir.filePath(QStringLiteral("part.rtf")), "{\\rtf1\\ansi inserted {\\i words}}");
+    unlock();
+    editor().setPlainText(QStringLiteral("start "));
+    editor().moveCursor(QTextCursor::End);
+
+    // No extension given: a bitmap is meant.
+    prompts().answer(dir.filePath(QStringLiteral("pic")));
+    run("actInsertPicture");
+    prompts().answer(dir.filePath(QStringLiteral("part.rtf")));
+    run("actInsertFile");
+    prompts().inDialog([](QDialog& d) {
+        d.findChild<QLineEdit*>(QStringLiteral("edtText"))->setText(QStringLiteral(" site"));
+        d.findChild<QLineEdit*>(QStringLiteral("edtAddress"))
+            ->setText(QStringLiteral("https://example.org/"));
+        return int(QDialog::Accepted);
+    });
+    run("actInsertHyperlink");
+    prompts().inDialog(choose(QStringLiteral("lstSymbols"), QStringLiteral("€")));
+    run("actInsertSymbol");
+    run("actInsertHorizontalLine");
+    run("actInsertPageBreak");
+    QTest::keyClicks(&editor(), QStringLiteral("end"));
+    QVERIFY(prompts().texts(QStringLiteral("error")).isEmpty());
+
+    const auto back = postedAndReadBack();
+    QCOMPARE(pictureCount(*back), 1);
+    QCOMPARE(firstPicture(*back).width(), 50.0);
+    QStringList blocks;
+    bool rule = false;
+    bool pageBreak = false;
+    QString link;
+    for (QTextBlock block = back->begin(); block.isValid(); block = block.next()) {
+        blocks.append(block.text().remove(QChar::ObjectReplacementCharacter));
+        rule |= block.blockFormat().hasProperty(QTextFormat::BlockTrailingHorizontalRulerWidth);
+        pageBreak |=
+            bool(block.blockFormat().pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore);
+        for (auto it = block.begin(); !it.atEnd(); ++it)
+            if (it.fragment().charFormat().isAnchor())
+                link = it.fragment().charFormat().anchorHref();
+    }
+    QCOMPARE(blocks.first(), QStringLiteral("start inserted words site€"));
+    QCOMPARE(blocks.last(), QStringLiteral("end"));
+    QVERIFY(rule);
+    QVERIFY(pageBreak);
+    QCOMPARE(link, QStringLiteral("https://example.org/"));
+}
+
+void TestClipboardCommands::openMakesANewPage() {
+    QTemporaryDir dir;
+    writeFile(dir.filePath(QStringLiteral("opened.txt")), "opened words");
+    unlock();
+    DataSet& pages = *w().ADOTable3;
+    editor().setPlainText(QStringLiteral("typed before"));
+    const int before = pages.recordCount();
+
+    prompts().answer(QStringLiteral("/nonexistent/file.rtf"));
+    run("actOpen");
+    QCOMPARE(prompts().texts(QStringLiteral("error")).size(), 1);
+    QCOMPARE(pages.recordCount(), before);
+    QCOMPARE(editor().toPlainText(), QStringLiteral("typed before"));
+
+    prompts().answer(dir.filePath(QStringLiteral("opened.txt")));
+    run("actOpen");
+    QCOMPARE(pages.recordCount(), before + 1);
+    QCOMPARE(pages.fieldByName(diary::kTitleField).asString(), diary::kNewPageTitle);
+    QVERIFY(editor().toPlainText().endsWith(QStringLiteral("\nopened words")));
+    const auto back = postedAndReadBack();
+    QVERIFY(rtf::plainText(*back).contains(QStringLiteral("opened words")));
+    // The page shown before was stored, not replaced.
+    bool found = false;
+    for (pages.first(); !pages.eof(); pages.next()) {
+        QTextDocument page;
+        readPageBody(storedBody(), page, w().RVStyle1);
+        found |= page.toPlainText() == QStringLiteral("typed before");
+    }
+    QVERIFY(found);
+}
+
+void TestClipboardCommands::saveAsExportAndPrint() {
+    QTemporaryDir dir;
+    unlock();
+    editor().setPlainText(QStringLiteral("page to export"));
+
+    prompts().answer(dir.filePath(QStringLiteral("saved")));
+    run("actSaveAs");
+    QTextDocument saved;
+    readPageBody(QString::fromLatin1(fileBytes(dir.filePath(QStringLiteral("saved.rtf")))), saved,
+                 w().RVStyle1);
+    QCOMPARE(saved.toPlainText(), QStringLiteral("page to export"));
+
+    prompts().answer(dir.filePath(QStringLiteral("page.pdf")));
+    run("actExport");
+    QVERIFY(pdfText(dir.filePath(QStringLiteral("page.pdf")))
+                .contains(QStringLiteral("page to export")));
+    prompts().answer(dir.filePath(QStringLiteral("page.doc")));
+    run("actExport");
+    QCOMPARE(
+        prompts().texts(QStringLiteral("error")),
+        QStringList{QStringLiteral("Choose a file name ending in .rtf, .html, .txt or .pdf.")});
+    QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("page.doc"))));
+
+    prompts().answer(dir.filePath(QStringLiteral("printed.pdf")));
+    run("actPrint");
+    QVERIFY(pdfText(dir.filePath(QStringLiteral("printed.pdf")))
+                .contains(QStringLiteral("page to export")));
+    run("actPrintPreview");
+    QVERIFY(prompts().texts(QStringLiteral("dialog")).size() == 1);
+    prompts().answer(false);
+    run("actPageSetup");
+    QCOMPARE(prompts().texts(QStringLiteral("pageSetup")).size(), 1);
+    // None of these is an edit of the page.
+    QVERIFY(saved.toPlainText() == editor().toPlainText());
+}
+
+void TestClipboardCommands::lockedDiaryIgnoresEditorCommands() {
+    unlock();
+    editor().setPlainText(QStringLiteral("secret words"));
+    w().ADOTable3->post();
+    const QString stored = storedBody();
+    w().PageControl1->setCurrentIndex(0);
+    w().PageControl1->setCurrentIndex(kDiaryTab);
+    QVERIFY(w().diaryPage->isLocked());
+    prompts().shown.clear();
+    offer([](QMimeData& d) { d.setText(QStringLiteral("pasted")); });
+    for (const char* command : {"actPaste", "actPasteAsText", "actPasteSpecial", "actCopy",
+                                "actInsertHorizontalLine", "actInsertPicture", "actOpen", "actNew",
+                                "actExport", "actSaveAs", "actPrint", "actSelectAll"})
+        run(command);
+    QVERIFY(prompts().shown.empty());
+    QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("pasted"));
+    QVERIFY(!w().ADOTable3->isEditing());
+    QCOMPARE(storedBody(), stored);
 }
 
 QTEST_MAIN(TestClipboardCommands)

@@ -91,34 +91,28 @@ void TestInsertEdits::editAndRoundTrip_data() {
         << Check([](const QTextDocument& d) {
                QCOMPARE(blocks(d), (QStringList{"ab", "", "ef"}));
            });
-    QTest::newRow("page break") << "abcdef" << 3 << 3
-                                << Edit([](QTextCursor& c, StyleTable&) {
-                                       edits::insertPageBreak(c);
-                                   })
-                                << Check([](const QTextDocument& d) {
-                                       QCOMPARE(blocks(d), (QStringList{"abc", "def"}));
-                                       QVERIFY(!(blockAt(d, 0).blockFormat().pageBreakPolicy() &
-                                                 QTextFormat::PageBreak_AlwaysBefore));
-                                       QVERIFY(blockAt(d, 1).blockFormat().pageBreakPolicy() &
-                                               QTextFormat::PageBreak_AlwaysBefore);
-                                   });
-    QTest::newRow("hyperlink") << "ab" << 1 << 1
-                               << Edit([](QTextCursor& c, StyleTable& s) {
-                                      edits::insertHyperlink(c, QStringLiteral("link"),
-                                                             QStringLiteral("https://example.org/"),
-                                                             s);
-                                      c.insertText(QStringLiteral("X"));
-                                  })
-                               << Check([](const QTextDocument& d) {
-                                      QCOMPARE(blocks(d), QStringList{"alinkXb"});
-                                      QCOMPARE(linkAt(d, 1), QStringLiteral("https://example.org/"));
-                                      QCOMPARE(linkAt(d, 4), QStringLiteral("https://example.org/"));
-                                      // The text typed after the link is no link.
-                                      QCOMPARE(linkAt(d, 5), QString());
-                                  });
+    QTest::newRow("page break") << "abcdef" << 3 << 3 << Edit([](QTextCursor& c, StyleTable&) {
+        edits::insertPageBreak(c);
+    }) << Check([](const QTextDocument& d) {
+        QCOMPARE(blocks(d), (QStringList{"abc", "def"}));
+        QVERIFY(
+            !(blockAt(d, 0).blockFormat().pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore));
+        QVERIFY(blockAt(d, 1).blockFormat().pageBreakPolicy() &
+                QTextFormat::PageBreak_AlwaysBefore);
+    });
+    QTest::newRow("hyperlink") << "ab" << 1 << 1 << Edit([](QTextCursor& c, StyleTable& s) {
+        edits::insertHyperlink(c, QStringLiteral("link"), QStringLiteral("https://example.org/"),
+                               s);
+        c.insertText(QStringLiteral("X"));
+    }) << Check([](const QTextDocument& d) {
+        QCOMPARE(blocks(d), QStringList{"alinkXb"});
+        QCOMPARE(linkAt(d, 1), QStringLiteral("https://example.org/"));
+        QCOMPARE(linkAt(d, 4), QStringLiteral("https://example.org/"));
+        // The text typed after the link is no link.
+        QCOMPARE(linkAt(d, 5), QString());
+    });
     QTest::newRow("hyperlink without text shows the address")
-        << "" << 0 << 0
-        << Edit([](QTextCursor& c, StyleTable& s) {
+        << "" << 0 << 0 << Edit([](QTextCursor& c, StyleTable& s) {
                edits::insertHyperlink(c, {}, QStringLiteral("mailto:me@example.org"), s);
            })
         << Check([](const QTextDocument& d) {
@@ -126,8 +120,7 @@ void TestInsertEdits::editAndRoundTrip_data() {
                QCOMPARE(linkAt(d, 0), QStringLiteral("mailto:me@example.org"));
            });
     QTest::newRow("remove hyperlinks from the whole page")
-        << "ab" << 1 << 1
-        << Edit([](QTextCursor& c, StyleTable& s) {
+        << "ab" << 1 << 1 << Edit([](QTextCursor& c, StyleTable& s) {
                edits::insertHyperlink(c, QStringLiteral("one"), QStringLiteral("https://a/"), s);
                c.insertText(QStringLiteral(" "));
                edits::insertHyperlink(c, QStringLiteral("two"), QStringLiteral("https://b/"), s);
@@ -140,8 +133,7 @@ void TestInsertEdits::editAndRoundTrip_data() {
                    QCOMPARE(linkAt(d, i), QString());
            });
     QTest::newRow("remove hyperlinks from the selection only")
-        << "" << 0 << 0
-        << Edit([](QTextCursor& c, StyleTable& s) {
+        << "" << 0 << 0 << Edit([](QTextCursor& c, StyleTable& s) {
                edits::insertHyperlink(c, QStringLiteral("one"), QStringLiteral("https://a/"), s);
                c.insertText(QStringLiteral(" "));
                edits::insertHyperlink(c, QStringLiteral("two"), QStringLiteral("https://b/"), s);
@@ -154,8 +146,7 @@ void TestInsertEdits::editAndRoundTrip_data() {
                QCOMPARE(linkAt(d, 5), QStringLiteral("https://b/"));
            });
     QTest::newRow("RTF file at the caret")
-        << "ab" << 1 << 1
-        << Edit([](QTextCursor& c, StyleTable& s) {
+        << "ab" << 1 << 1 << Edit([](QTextCursor& c, StyleTable& s) {
                edits::insertFileContent(c, "{\\rtf1\\ansi {\\b bold}}", s);
            })
         << Check([](const QTextDocument& d) {
@@ -164,18 +155,13 @@ void TestInsertEdits::editAndRoundTrip_data() {
                at.setPosition(3);
                QVERIFY(at.charFormat().fontWeight() >= QFont::Bold);
            });
-    QTest::newRow("UTF-8 text file") << "" << 0 << 0
-                                     << Edit([](QTextCursor& c, StyleTable& s) {
-                                            edits::insertFileContent(
-                                                c, "caf\xc3\xa9\r\nline", s);
-                                        })
-                                     << Check([](const QTextDocument& d) {
-                                            QCOMPARE(blocks(d),
-                                                     (QStringList{"café", "line"}));
-                                        });
+    QTest::newRow("UTF-8 text file") << "" << 0 << 0 << Edit([](QTextCursor& c, StyleTable& s) {
+        edits::insertFileContent(c, "caf\xc3\xa9\r\nline", s);
+    }) << Check([](const QTextDocument& d) {
+        QCOMPARE(blocks(d), (QStringList{"café", "line"}));
+    });
     QTest::newRow("code-page 1252 text file")
-        << "" << 0 << 0
-        << Edit([](QTextCursor& c, StyleTable& s) {
+        << "" << 0 << 0 << Edit([](QTextCursor& c, StyleTable& s) {
                edits::insertFileContent(c, QByteArray("caf\xe9 \x80", 6), s);
            })
         << Check([](const QTextDocument& d) { QCOMPARE(blocks(d), QStringList{"café €"}); });
@@ -220,10 +206,9 @@ void TestInsertEdits::removePageBreakOnlyWhereAsked() {
 
     QTextDocument back;
     rtf::readRtf(rtf::writeRtf(document, styles), back, styles);
-    QVERIFY(!(blockAt(back, 1).blockFormat().pageBreakPolicy() &
-              QTextFormat::PageBreak_AlwaysBefore));
-    QVERIFY(blockAt(back, 2).blockFormat().pageBreakPolicy() &
-            QTextFormat::PageBreak_AlwaysBefore);
+    QVERIFY(
+        !(blockAt(back, 1).blockFormat().pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore));
+    QVERIFY(blockAt(back, 2).blockFormat().pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore);
 }
 
 void TestInsertEdits::exportFormats() {
@@ -240,9 +225,9 @@ void TestInsertEdits::exportFormats() {
     QCOMPARE(exportFormatOf(QStringLiteral("a.RTF")), ExportFormat::Rtf);
     QCOMPARE(exportFormatOf(QStringLiteral("a.htm")), ExportFormat::Html);
     QCOMPARE(exportFormatOf(QStringLiteral("a.doc")), ExportFormat::None);
-    QVERIFY(!exportDocument(document, styles, dir.filePath(QStringLiteral("a.doc")),
-                            ExportFormat::None)
-                 .isEmpty());
+    QVERIFY(
+        !exportDocument(document, styles, dir.filePath(QStringLiteral("a.doc")), ExportFormat::None)
+             .isEmpty());
 
     const QString rtfPath = dir.filePath(QStringLiteral("page.rtf"));
     QCOMPARE(exportDocument(document, styles, rtfPath, ExportFormat::Rtf), QString());
@@ -275,7 +260,8 @@ void TestInsertEdits::exportFormats() {
     QProcess text;
     text.start(QStringLiteral("pdftotext"), {pdfPath, QStringLiteral("-")});
     QVERIFY(text.waitForFinished(60000));
-    QVERIFY(QString::fromUtf8(text.readAllStandardOutput()).contains(QStringLiteral("Exported words")));
+    QVERIFY(
+        QString::fromUtf8(text.readAllStandardOutput()).contains(QStringLiteral("Exported words")));
 }
 
 void TestInsertEdits::exportFailureKeepsTheOldFile() {
