@@ -565,8 +565,17 @@ void TestClipboardCommands::insertCommandsSurviveTheStore() {
     prompts().inDialog(choose(QStringLiteral("lstSymbols"), QStringLiteral("€")));
     run("actInsertSymbol");
     run("actInsertHorizontalLine");
-    run("actInsertPageBreak");
-    QTest::keyClicks(&editor(), QStringLiteral("end"));
+    // The page break's and paste-as-text's shortcuts reach the editor that has the focus.
+    w().activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&w()));
+    editor().setFocus();
+    QTest::keyClick(&editor(), Qt::Key_Return, Qt::ControlModifier);
+    offer([](QMimeData& d) {
+        d.setData(QStringLiteral("text/rtf"), "{\\rtf1\\ansi {\\b en}}");
+        d.setText(QStringLiteral("en"));
+    });
+    QTest::keyClick(&editor(), Qt::Key_V, Qt::ControlModifier | Qt::ShiftModifier);
+    QTest::keyClicks(&editor(), QStringLiteral("d"));
     QVERIFY(prompts().texts(QStringLiteral("error")).isEmpty());
 
     const auto back = postedAndReadBack();
@@ -587,6 +596,9 @@ void TestClipboardCommands::insertCommandsSurviveTheStore() {
     }
     QCOMPARE(blocks.first(), QStringLiteral("start inserted words site€"));
     QCOMPARE(blocks.last(), QStringLiteral("end"));
+    QTextCursor pasted(back->lastBlock());
+    pasted.movePosition(QTextCursor::NextCharacter);
+    QVERIFY(pasted.charFormat().fontWeight() < QFont::Bold);
     QVERIFY(rule);
     QVERIFY(pageBreak);
     QCOMPARE(link, QStringLiteral("https://example.org/"));
