@@ -14,12 +14,17 @@ QString PendingFontName;
 int PendingFontSize = 0;
 
 int convertTextStyle(StyleTable& table, int StyleNo, int UserData) {
-    TextStyle candidate = table.textStyle(StyleNo);
-    if (UserData == ConversionFontName)
-        candidate.fontName = PendingFontName;
-    else if (UserData == ConversionFontSize)
-        candidate.size = PendingFontSize;
+    return convertTextStyle(table, StyleNo, [UserData](TextStyle& candidate) {
+        if (UserData == ConversionFontName)
+            candidate.fontName = PendingFontName;
+        else if (UserData == ConversionFontSize)
+            candidate.size = PendingFontSize;
+    });
+}
 
+int convertTextStyle(StyleTable& table, int StyleNo, const TextStyleChange& change) {
+    TextStyle candidate = table.textStyle(StyleNo);
+    change(candidate);
     if (table.textStyle(StyleNo).sameFormat(candidate))
         return StyleNo;
     if (const int no = table.findTextStyle(candidate); no >= 0)
@@ -91,6 +96,12 @@ void applyStyleConversion(QTextCursor& cursor, StyleTable& table, int UserData,
         edit.setCharFormat(restyled(piece.format, table, no));
     }
     edit.endEditBlock();
+}
+
+void applyTextStyleChange(QTextCursor& cursor, StyleTable& table, const TextStyleChange& change) {
+    applyStyleConversion(cursor, table, 0, [&](int StyleNo, int) {
+        return convertTextStyle(table, StyleNo, change);
+    });
 }
 
 } // namespace hl

@@ -25,6 +25,11 @@ enum ConversionCode {
 // entry appended to the table.
 int convertTextStyle(StyleTable& table, int StyleNo, int UserData);
 
+// The same search for style StyleNo with any change made to a copy of it: the editor's
+// formatting commands convert through this, so every format stays numbered in the table.
+using TextStyleChange = std::function<void(TextStyle&)>;
+int convertTextStyle(StyleTable& table, int StyleNo, const TextStyleChange& change);
+
 using StyleConverter = std::function<int(int StyleNo, int UserData)>;
 
 // The editor's conversion: for each text style met in the selection, or for the caret's style
@@ -32,5 +37,8 @@ using StyleConverter = std::function<int(int StyleNo, int UserData)>;
 // A bare caret takes the returned style for the text typed next.
 void applyStyleConversion(QTextCursor& cursor, StyleTable& table, int UserData,
                           const StyleConverter& converter);
+
+// The conversion with a change instead of a code: one change per text style met.
+void applyTextStyleChange(QTextCursor& cursor, StyleTable& table, const TextStyleChange& change);
 
 } // namespace hl

@@ -1,20 +1,25 @@
 #pragma once
 
+#include <QColor>
 #include <QObject>
+#include <QPointer>
 
 #include <functional>
 
 class QComboBox;
+class QToolButton;
 class QWidget;
 
 namespace hl {
 
+class CharacterPicker;
+class ColorPicker;
 class DBRichEdit;
 class EditorCommands;
 
 // The Format and Alignment tool bars over the diary editor: the font list and size box with
 // their style conversion, the colour and special-character pickers, and the buttons that
-// follow the caret's text and paragraph.
+// follow the caret's text and paragraph. Nothing acts while the diary is locked or read-only.
 class FormatBar : public QObject {
     Q_OBJECT
 public:
@@ -24,12 +29,39 @@ public:
     // Whether the main window is shown; the editor takes the focus back only then.
     std::function<bool()> windowVisible = [] { return true; };
 
+    void cmbFontClick();
+    void cmbFontSizeClick();
+    void cmbFontSizeExit();
+    // Enter runs the size and goes no further; true when the key was taken.
+    bool cmbFontSizeKeyPress(int key);
+    int DBRichEdit1StyleConversion(int StyleNo, int UserData);
+    void DBRichEdit1CurTextStyleChanged();
+    void DBRichEdit1CurParaStyleChanged();
+    void PressAlignmentButton(Qt::Alignment alignment);
+    void CharacterSelector1SelectChar(QChar c);
+
+    QToolButton* ColorSelector1 = nullptr;
+    QToolButton* ColorSelector2 = nullptr;
+    QToolButton* CharacterSelector1 = nullptr;
+    ColorPicker* colorPicker1 = nullptr;
+    ColorPicker* colorPicker2 = nullptr;
+    CharacterPicker* characterPicker = nullptr;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    // The diary editor when the commands may change it: its tab chosen and open, not read-only.
+    DBRichEdit* editable() const;
+    void convert(int code);
+    void focusEditor();
+    void applyColor(bool background, const QColor& color);
+
     QWidget* formatBar_;
     QWidget* alignmentBar_;
     QComboBox* cmbFont_;
     QComboBox* cmbFontSize_;
-    DBRichEdit* editor_;
+    QPointer<DBRichEdit> editor_;
     EditorCommands* commands_;
 };
 
