@@ -158,8 +158,10 @@ bool FormatBar::eventFilter(QObject* watched, QEvent* event) {
         if (taken)
             return true;
     } else if (event->type() == QEvent::FocusOut && watched == cmbFontSize_) {
-        // Not when the size list opens: the focus is still the box's.
-        if (static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason)
+        // Not when the size list opens or another window is activated: the focus stays the
+        // box's within this window.
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason)
             runUserAction([this] { cmbFontSizeExit(); });
     }
     return QObject::eventFilter(watched, event);
