@@ -104,7 +104,9 @@ DBRichEdit* FormatBar::editable() const {
 }
 
 void FormatBar::focusEditor() {
-    if (editor_ && windowVisible())
+    // Never a hidden editor: on another tab or locked, the focus there would let the
+    // commands reach the diary.
+    if (editor_ && windowVisible() && editor_->isVisible())
         editor_->setFocus();
 }
 

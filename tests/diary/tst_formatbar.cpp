@@ -349,6 +349,10 @@ void TestFormatBar::lockedDiaryIsLeftAlone() {
     QCOMPARE(w().RVStyle1.textStyleCount(), count);
     QCOMPARE(w().ADOTable3->fieldByName(QStringLiteral("Notes")).asString(), before);
     QVERIFY(!w().ADOTable3->isEditing());
+    // The hidden editor never takes the focus, through which the commands would reach it.
+    w().cmbFontSize->setFocus();
+    w().cmbFont->setFocus();
+    QVERIFY(QApplication::focusWidget() != &editor());
 }
 
 QTEST_MAIN(TestFormatBar)
