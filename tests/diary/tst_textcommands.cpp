@@ -271,9 +271,6 @@ void TestTextCommands::commandTakesEffectAndIsStored() {
     QVERIFY2(check(*e.editor.document()), "in the editor");
 
     QVERIFY(e.f.dataSet.isEditing());
-    // Overline goes into the page with a control word of the program's own.
-    if (command == QLatin1String("actOverline") && !e.body().contains(QLatin1String("overline")))
-        QEXPECT_FAIL("actOverline", "the page writer keeps no overline", Abort);
     QTextDocument back;
     e.storeAndReadBack(back);
     QVERIFY2(check(back), qPrintable(QStringLiteral("after storing: ") + e.body()));
