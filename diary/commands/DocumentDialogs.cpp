@@ -1,5 +1,7 @@
 #include "diary/commands/DocumentDialogs.h"
 
+#include "diary/commands/DialogButtons.h"
+
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFormLayout>
@@ -9,13 +11,6 @@
 namespace hl {
 
 namespace {
-
-void addButtons(QDialog* dialog, QFormLayout* form) {
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, dialog);
-    QObject::connect(buttons, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
-    QObject::connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
-    form->addRow(buttons);
-}
 
 QSpinBox* pixels(QFormLayout* form, const QString& label, const QString& name) {
     auto* box = new QSpinBox;
@@ -47,7 +42,7 @@ ObjectPositionDialog::ObjectPositionDialog(QWidget* parent)
         this);
     note->setWordWrap(true);
     form->addRow(note);
-    addButtons(this, form);
+    form->addRow(okCancel(this));
 }
 
 ObjectPropertiesDialog::ObjectPropertiesDialog(QWidget* parent)
@@ -57,7 +52,7 @@ ObjectPropertiesDialog::ObjectPropertiesDialog(QWidget* parent)
     auto* form = new QFormLayout(this);
     pictureWidth = pixels(form, QStringLiteral("&Width:"), QStringLiteral("pictureWidth"));
     pictureHeight = pixels(form, QStringLiteral("&Height:"), QStringLiteral("pictureHeight"));
-    addButtons(this, form);
+    form->addRow(okCancel(this));
 }
 
 } // namespace hl

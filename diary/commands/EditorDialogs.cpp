@@ -1,5 +1,7 @@
 #include "diary/commands/EditorDialogs.h"
 
+#include "diary/commands/DialogButtons.h"
+
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QLineEdit>
@@ -10,13 +12,6 @@
 namespace hl {
 
 namespace {
-
-QDialogButtonBox* okCancel(QDialog* dialog) {
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, dialog);
-    QObject::connect(buttons, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
-    QObject::connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
-    return buttons;
-}
 
 // Punctuation, Latin letters with marks, Greek, currency, arrows and mathematics.
 const std::pair<char16_t, char16_t> kSymbolRanges[] = {

@@ -1,5 +1,7 @@
 #include "diary/commands/FormatDialogs.h"
 
+#include "diary/commands/DialogButtons.h"
+
 #include "platform/Prompts.h"
 
 #include <QCheckBox>
@@ -46,13 +48,6 @@ private:
 };
 
 namespace {
-
-QDialogButtonBox* okCancel(QDialog* dialog) {
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, dialog);
-    QObject::connect(buttons, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
-    QObject::connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
-    return buttons;
-}
 
 QCheckBox* check(const QString& caption, const QString& name, bool on, QWidget* parent) {
     auto* box = new QCheckBox(caption, parent);

@@ -1,5 +1,7 @@
 #include "diary/commands/TableDialogs.h"
 
+#include "diary/commands/DialogButtons.h"
+
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QSpinBox>
@@ -34,13 +36,6 @@ QFormLayout* frame(QDialog* dialog, const QString& title, const QString& name) {
     return form;
 }
 
-void addButtons(QDialog* dialog, QFormLayout* form) {
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, dialog);
-    QObject::connect(buttons, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
-    QObject::connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
-    form->addRow(buttons);
-}
-
 } // namespace
 
 InsertTableDialog::InsertTableDialog(QWidget* parent)
@@ -51,7 +46,7 @@ InsertTableDialog::InsertTableDialog(QWidget* parent)
         numberBox(form, QStringLiteral("Number of &columns:"), QStringLiteral("columns"), 1, 63, 2);
     rows = numberBox(form, QStringLiteral("Number of &rows:"), QStringLiteral("rows"), 1, 1000, 2);
     columnWidth = widthBox(form, 0);
-    addButtons(this, form);
+    form->addRow(okCancel(this));
 }
 
 SplitCellsDialog::SplitCellsDialog(QWidget* parent)
@@ -61,7 +56,7 @@ SplitCellsDialog::SplitCellsDialog(QWidget* parent)
     columns =
         numberBox(form, QStringLiteral("Number of &columns:"), QStringLiteral("columns"), 1, 63, 2);
     rows = numberBox(form, QStringLiteral("Number of &rows:"), QStringLiteral("rows"), 1, 100, 1);
-    addButtons(this, form);
+    form->addRow(okCancel(this));
 }
 
 TablePropertiesDialog::TablePropertiesDialog(QWidget* parent)
@@ -75,7 +70,7 @@ TablePropertiesDialog::TablePropertiesDialog(QWidget* parent)
         numberBox(form, QStringLiteral("&Left indent:"), QStringLiteral("leftIndent"), 0, 1000, 0);
     leftIndent->setSuffix(QStringLiteral(" px"));
     columnWidth = widthBox(form, 0);
-    addButtons(this, form);
+    form->addRow(okCancel(this));
 }
 
 } // namespace hl

@@ -171,6 +171,14 @@ void coverNewRows(QTextTable* table, int column, int columns, int end, int added
     }
 }
 
+// Removes the whole table; the caret goes where it stood.
+bool removeWholeTable(QTextCursor& cursor, QTextTable* table) {
+    const int position = table->firstPosition() - 1;
+    table->removeRows(0, table->rows());
+    cursor.setPosition(std::min(position, cursor.document()->characterCount() - 1));
+    return true;
+}
+
 } // namespace
 
 QTextTable* insertTable(QTextCursor& cursor, const NewTable& settings) {
@@ -266,12 +274,8 @@ bool deleteRows(QTextCursor& cursor) {
         return false;
     const CellRange range = cellRange(cursor, table);
     return step(cursor, [&] {
-        const int position = table->firstPosition() - 1;
-        if (range.rows >= table->rows()) {
-            table->removeRows(0, table->rows());
-            cursor.setPosition(std::min(position, cursor.document()->characterCount() - 1));
-            return true;
-        }
+        if (range.rows >= table->rows())
+            return removeWholeTable(cursor, table);
         table->removeRows(range.row, range.rows);
         cursor = table->cellAt(std::min(range.row, table->rows() - 1), range.column)
                      .firstCursorPosition();
@@ -285,12 +289,8 @@ bool deleteColumns(QTextCursor& cursor) {
         return false;
     const CellRange range = cellRange(cursor, table);
     return step(cursor, [&] {
-        const int position = table->firstPosition() - 1;
-        if (range.columns >= table->columns()) {
-            table->removeRows(0, table->rows());
-            cursor.setPosition(std::min(position, cursor.document()->characterCount() - 1));
-            return true;
-        }
+        if (range.columns >= table->columns())
+            return removeWholeTable(cursor, table);
         table->removeColumns(range.column, range.columns);
         fitWidths(table, range.column, -range.columns);
         cursor = table->cellAt(range.row, std::min(range.column, table->columns() - 1))
@@ -303,12 +303,7 @@ bool deleteTable(QTextCursor& cursor) {
     QTextTable* table = tableAt(cursor);
     if (!table)
         return false;
-    return step(cursor, [&] {
-        const int position = table->firstPosition() - 1;
-        table->removeRows(0, table->rows());
-        cursor.setPosition(std::min(position, cursor.document()->characterCount() - 1));
-        return true;
-    });
+    return step(cursor, [&] { return removeWholeTable(cursor, table); });
 }
 
 bool mergeCells(QTextCursor& cursor) {
