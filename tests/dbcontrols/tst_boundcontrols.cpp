@@ -128,20 +128,38 @@ void addControlCases() {
 
 Q_DECLARE_METATYPE(Kind)
 
+namespace {
+
+template <typename T> T fetched(const char* column) {
+    return *static_cast<T*>(QTest::qData(column, qMetaTypeId<T>()));
+}
+
+// The current row of addControlCases(): its table seeded with the row's records and the
+// control bound to the row's field.
+struct ControlCase {
+    ControlCase() {
+        f.seed(field, records);
+        control.reset(makeControl(kind, &f.source, field));
+    }
+
+    QString field = fetched<QString>("field");
+    Kind kind = fetched<Kind>("kind");
+    QStringList records = fetched<QStringList>("records");
+    QString typed = fetched<QString>("typed");
+    QString stored = fetched<QString>("stored");
+    TableFixture f{fetched<QString>("table")};
+    std::unique_ptr<QWidget> control;
+};
+
+} // namespace
+
 class TestBoundControls : public QObject {
     Q_OBJECT
 private slots:
     void typePostReopen_data() { addControlCases(); }
     void typePostReopen() {
-        QFETCH(QString, table);
-        QFETCH(QString, field);
-        QFETCH(Kind, kind);
-        QFETCH(QStringList, records);
-        QFETCH(QString, typed);
-        QFETCH(QString, stored);
-        TableFixture f(table);
-        f.seed(field, records);
-        std::unique_ptr<QWidget> control(makeControl(kind, &f.source, field));
+        ControlCase c;
+        auto& [field, kind, records, typed, stored, f, control] = c;
         QCOMPARE(shown(control.get()), f.dataSet.fieldByName(field).asString());
 
         type(control.get(), typed);
@@ -159,15 +177,8 @@ private slots:
 
     void movingShowsTheOtherRecord_data() { addControlCases(); }
     void movingShowsTheOtherRecord() {
-        QFETCH(QString, table);
-        QFETCH(QString, field);
-        QFETCH(Kind, kind);
-        QFETCH(QStringList, records);
-        QFETCH(QString, typed);
-        QFETCH(QString, stored);
-        TableFixture f(table);
-        f.seed(field, records);
-        std::unique_ptr<QWidget> control(makeControl(kind, &f.source, field));
+        ControlCase c;
+        auto& [field, kind, records, typed, stored, f, control] = c;
         const QString second = [&] {
             f.dataSet.next();
             const QString text = f.dataSet.fieldByName(field).asString();
@@ -186,15 +197,8 @@ private slots:
 
     void assistiveToolEdits_data() { addControlCases(); }
     void assistiveToolEdits() {
-        QFETCH(QString, table);
-        QFETCH(QString, field);
-        QFETCH(Kind, kind);
-        QFETCH(QStringList, records);
-        QFETCH(QString, typed);
-        QFETCH(QString, stored);
-        TableFixture f(table);
-        f.seed(field, records);
-        std::unique_ptr<QWidget> control(makeControl(kind, &f.source, field));
+        ControlCase c;
+        auto& [field, kind, records, typed, stored, f, control] = c;
 
         setFromOutside(control.get(), typed);
         QCOMPARE(f.dataSet.state(), DataSet::State::Edit);
@@ -233,14 +237,8 @@ private slots:
 
     void cancelRestores_data() { addControlCases(); }
     void cancelRestores() {
-        QFETCH(QString, table);
-        QFETCH(QString, field);
-        QFETCH(Kind, kind);
-        QFETCH(QStringList, records);
-        QFETCH(QString, typed);
-        TableFixture f(table);
-        f.seed(field, records);
-        std::unique_ptr<QWidget> control(makeControl(kind, &f.source, field));
+        ControlCase c;
+        auto& [field, kind, records, typed, stored, f, control] = c;
         const QString before = shown(control.get());
 
         type(control.get(), typed);
@@ -260,15 +258,8 @@ private slots:
     // what was typed and still posts it.
     void concealedShowsNothing_data() { addControlCases(); }
     void concealedShowsNothing() {
-        QFETCH(QString, table);
-        QFETCH(QString, field);
-        QFETCH(Kind, kind);
-        QFETCH(QStringList, records);
-        QFETCH(QString, typed);
-        QFETCH(QString, stored);
-        TableFixture f(table);
-        f.seed(field, records);
-        std::unique_ptr<QWidget> control(makeControl(kind, &f.source, field));
+        ControlCase c;
+        auto& [field, kind, records, typed, stored, f, control] = c;
         const QString empty = kind == Kind::Check ? "False" : "";
 
         type(control.get(), typed);

@@ -68,6 +68,8 @@ private slots:
     void pdfThatCannotBeWritten();
 
 private:
+    // The report's grid is filled from the people table, as the window fills it.
+    void fillFromPeople(TableReport& report);
     QString pdf(const TableReport& report);
 
     std::unique_ptr<TestHome> home_;
@@ -110,12 +112,16 @@ void TestTableReport::gridKeepsArrivalAndRowOrder() {
     QCOMPARE(row2, (QStringList{"b2", "", ""}));
 }
 
-void TestTableReport::emptyTable() {
-    TableReport report;
-    report.beforePrint = [&](ReportObject& object) {
+void TestTableReport::fillFromPeople(TableReport& report) {
+    report.beforePrint = [this](ReportObject& object) {
         if (auto* grid = dynamic_cast<CrossTab*>(&object))
             fillFromTable(*grid, *people_);
     };
+}
+
+void TestTableReport::emptyTable() {
+    TableReport report;
+    fillFromPeople(report);
     report.prepare();
     QVERIFY(report.grid().columns().isEmpty());
     QCOMPARE(report.grid().rowCount(), 0);
@@ -167,10 +173,7 @@ void TestTableReport::widerThanThePageGoesAcrossThenDown() {
     for (int n = 1; n <= people; ++n)
         addPerson(*people_, n);
     TableReport report;
-    report.beforePrint = [&](ReportObject& object) {
-        if (auto* grid = dynamic_cast<CrossTab*>(&object))
-            fillFromTable(*grid, *people_);
-    };
+    fillFromPeople(report);
     report.prepare();
     const QStringList pages = pdfPages(pdf(report));
     QCOMPARE(pages.size(), report.pageCount());
@@ -222,10 +225,7 @@ void TestTableReport::rowHigherThanAPageContinues() {
     addPerson(*people_, 2);
 
     TableReport report;
-    report.beforePrint = [&](ReportObject& object) {
-        if (auto* grid = dynamic_cast<CrossTab*>(&object))
-            fillFromTable(*grid, *people_);
-    };
+    fillFromPeople(report);
     report.prepare();
     const QStringList pages = pdfPages(pdf(report));
     QList<int> lines;
@@ -282,10 +282,7 @@ void TestTableReport::walkStoresThePendingChangeAndEndsOnTheLast() {
 void TestTableReport::preparedTwiceStartsAfresh() {
     addPerson(*people_, 1);
     TableReport report;
-    report.beforePrint = [&](ReportObject& object) {
-        if (auto* grid = dynamic_cast<CrossTab*>(&object))
-            fillFromTable(*grid, *people_);
-    };
+    fillFromPeople(report);
     report.prepare();
     const int pages = report.pageCount();
     addPerson(*people_, 2);
@@ -299,10 +296,7 @@ void TestTableReport::findsTextPageByPage() {
     for (int n = 1; n <= 90; ++n)
         addPerson(*people_, n);
     TableReport report;
-    report.beforePrint = [&](ReportObject& object) {
-        if (auto* grid = dynamic_cast<CrossTab*>(&object))
-            fillFromTable(*grid, *people_);
-    };
+    fillFromPeople(report);
     report.prepare();
     QVERIFY(!report.find(QStringLiteral("nobody")));
     const auto first = report.find(QStringLiteral("MAIL090"));
@@ -321,10 +315,7 @@ void TestTableReport::savedReportReadsBack() {
     for (int n = 1; n <= 50; ++n)
         addPerson(*people_, n);
     TableReport report;
-    report.beforePrint = [&](ReportObject& object) {
-        if (auto* grid = dynamic_cast<CrossTab*>(&object))
-            fillFromTable(*grid, *people_);
-    };
+    fillFromPeople(report);
     report.prepare();
     report.setPageLayout(QPageLayout(QPageSize(QPageSize::Letter), QPageLayout::Landscape,
                                      QMarginsF(15, 12, 15, 12), QPageLayout::Millimeter));
