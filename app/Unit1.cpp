@@ -191,6 +191,9 @@ bool TfrmMain::FormCreate() {
         hotKeyPage->setToday();
         prepareBanner();
     });
+    // Placed before the window first shows: a window moved while it is being mapped can be
+    // left with a stale idea of where it is on the screen, and its pop-ups open astray.
+    centerOnScreen();
     return true;
 }
 
@@ -211,12 +214,16 @@ void TfrmMain::showEvent(QShowEvent* event) {
     }
 }
 
-void TfrmMain::FormShow() {
+void TfrmMain::centerOnScreen() {
     if (const QScreen* screen = this->screen()) {
         QRect frame(QPoint(), size());
         frame.moveCenter(screen->availableGeometry().center());
         move(frame.topLeft());
     }
+}
+
+void TfrmMain::FormShow() {
+    centerOnScreen();
     diaryCalendar->showToday(QDate::currentDate());
     ColorDates();
 }

@@ -292,6 +292,7 @@ private:
     void setPrivacyPicture(int picture);
     void lockPage(int index);
     void prepareBanner();
+    void centerOnScreen();
     void deleteFile(const QString& path);
 
     QList<BottomBar*> bottomBars_;

@@ -19,9 +19,14 @@ from gi.repository import Atspi  # noqa: E402
 
 def find(node, role, name):
     try:
-        if (node.get_role_name() == role and (node.get_name() or "").strip() == name and
-                node.get_state_set().contains(Atspi.StateType.SHOWING)):
+        node_role = node.get_role_name()
+        showing = node.get_state_set().contains(Atspi.StateType.SHOWING)
+        if node_role == role and (node.get_name() or "").strip() == name and showing:
             return node
+        # Nothing inside a hidden control shows: its subtree (closed menus, pickers, dialogs)
+        # is not walked, which keeps each look-up short in a large window.
+        if not showing and node_role != "application":
+            return None
         count = node.get_child_count()
     except gi.repository.GLib.Error:
         return None
