@@ -61,14 +61,17 @@ bool sameColor(const QColor& a, const QColor& b) {
     return a.isValid() == b.isValid() && (!a.isValid() || a.rgba() == b.rgba());
 }
 
+// Takes the new value of an attribute the change made, and leaves the others as they are.
+template <typename Field, typename Value>
+void take(Field& field, const Value& was, const Value& now) {
+    if (!(was == now))
+        field = now;
+}
+
 } // namespace
 
 TextStyleChange textStyleDifference(const TextStyle& before, const TextStyle& after) {
     return [before, after](TextStyle& s) {
-        auto take = [](auto& field, const auto& was, const auto& now) {
-            if (!(was == now))
-                field = now;
-        };
         take(s.fontName, before.fontName, after.fontName);
         take(s.size, before.size, after.size);
         take(s.bold, before.bold, after.bold);
@@ -87,10 +90,6 @@ TextStyleChange textStyleDifference(const TextStyle& before, const TextStyle& af
 
 ParaStyleChange paraStyleDifference(const ParaStyle& before, const ParaStyle& after) {
     return [before, after](ParaStyle& s) {
-        auto take = [](auto& field, const auto& was, const auto& now) {
-            if (!(was == now))
-                field = now;
-        };
         take(s.alignment, before.alignment, after.alignment);
         take(s.leftIndent, before.leftIndent, after.leftIndent);
         take(s.rightIndent, before.rightIndent, after.rightIndent);
