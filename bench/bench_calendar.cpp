@@ -11,6 +11,8 @@
 #include "store/SuppliedDatabase.h"
 #include "store/UnscrambleText.h"
 
+#include "bench/QtBenchmarkMain.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -129,12 +131,7 @@ BENCHMARK(BM_OpenDiary)->Arg(0)->Arg(kPages)->Unit(benchmark::kMillisecond);
 } // namespace
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
     QTemporaryDir runtime;
     qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return hl::bench::runWithApplication<QApplication>(argc, argv);
 }

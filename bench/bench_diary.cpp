@@ -14,6 +14,7 @@
 #include "store/UnscrambleText.h"
 
 #include "bench/ProcessMemory.h"
+#include "bench/QtBenchmarkMain.h"
 #include "bench/SamplePages.h"
 
 #include <QApplication>
@@ -167,10 +168,5 @@ BENCHMARK(BM_Keystroke)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FirstKeystroke)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return hl::bench::runWithApplication<QApplication>(argc, argv);
 }

@@ -6,6 +6,7 @@
 #include "diary/commands/TextSearch.h"
 #include "diary/rtf/RtfReader.h"
 
+#include "bench/QtBenchmarkMain.h"
 #include "bench/SamplePages.h"
 
 #include <QApplication>
@@ -52,10 +53,5 @@ void BM_ReplaceAll(benchmark::State& state) {
 BENCHMARK(BM_ReplaceAll)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return hl::bench::runWithApplication<QApplication>(argc, argv);
 }

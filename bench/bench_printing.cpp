@@ -12,6 +12,7 @@
 #include "store/UnscrambleText.h"
 
 #include "bench/ProcessMemory.h"
+#include "bench/QtBenchmarkMain.h"
 
 #include <QDir>
 #include <QFile>
@@ -178,12 +179,5 @@ BENCHMARK(BM_LibreOffice_People10kCsv_Pdf)
     ->Iterations(2);
 
 int main(int argc, char** argv) {
-    // Fonts need the application; no window is shown.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return hl::bench::runWithApplication<QGuiApplication>(argc, argv);
 }

@@ -5,6 +5,7 @@
 #include "diary/rtf/RtfWriter.h"
 #include "diary/rtf/Tokenizer.h"
 
+#include "bench/QtBenchmarkMain.h"
 #include "bench/SamplePages.h"
 
 #include <QDir>
@@ -105,10 +106,5 @@ BENCHMARK(BM_Write)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LibreOffice)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return hl::bench::runWithApplication<QGuiApplication>(argc, argv);
 }
