@@ -1,10 +1,12 @@
 #pragma once
 
+#include <QByteArray>
 #include <QKeySequence>
 #include <QList>
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 class QTextCursor;
 class QTextDocument;
@@ -54,6 +56,10 @@ struct EditorCommandRow {
     // Shown with the command, for an attribute this editor keeps but cannot draw.
     QString status = {};
 };
+
+// Asks for an RTF or text file and reads it: nothing when the user cancels or when the file
+// cannot be read, which the user is told.
+std::optional<QByteArray> chooseTextFile(EditorCommandContext& c, const QString& title);
 
 // The rows of the command set, by group, in the order the set lists them.
 QList<EditorCommandRow> fileCommandRows();

@@ -11,9 +11,6 @@ namespace hl {
 
 namespace {
 
-const QString kOpenFilter =
-    QStringLiteral("RTF and text files (*.rtf;*.txt)|*.rtf;*.txt|RTF Files (*.rtf)|*.rtf|Text "
-                   "Files (*.txt)|*.txt|All Files (*)|*");
 const QString kSaveAsFilter = QStringLiteral("RTF Files (*.rtf)|*.rtf|Text Files (*.txt)|*.txt");
 const QString kExportFilter =
     QStringLiteral("RTF (*.rtf)|*.rtf|HTML (*.html;*.htm)|*.html;*.htm|Plain text "
@@ -24,18 +21,14 @@ const QString kExportFilter =
 void openFile(EditorCommandContext& c) {
     if (!c.hooks.newPage)
         return;
-    const QString path = c.prompts.openFileName(QStringLiteral("Open"), kOpenFilter);
-    if (path.isEmpty())
+    const std::optional<QByteArray> bytes = chooseTextFile(c, QStringLiteral("Open"));
+    if (!bytes)
         return;
-    QString fault;
-    const QByteArray bytes = edits::readInsertedFile(path, fault);
-    if (!fault.isEmpty())
-        return c.prompts.error(fault);
     c.hooks.newPage();
     QTextCursor cursor(c.editor.document());
     cursor.movePosition(QTextCursor::End);
     cursor.insertBlock();
-    edits::insertFileContent(cursor, bytes, c.styles);
+    edits::insertFileContent(cursor, *bytes, c.styles);
     c.editor.setTextCursor(cursor);
 }
 

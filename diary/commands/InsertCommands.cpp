@@ -30,14 +30,9 @@ template <typename Edit> void atCaret(EditorCommandContext& c, Edit edit) {
 }
 
 void insertFile(EditorCommandContext& c) {
-    const QString path = c.prompts.openFileName(QStringLiteral("Insert File"), kFileFilter);
-    if (path.isEmpty())
-        return;
-    QString fault;
-    const QByteArray bytes = edits::readInsertedFile(path, fault);
-    if (!fault.isEmpty())
-        return c.prompts.error(fault);
-    atCaret(c, [&](QTextCursor& cursor) { edits::insertFileContent(cursor, bytes, c.styles); });
+    if (const std::optional<QByteArray> bytes = chooseTextFile(c, QStringLiteral("Insert File")))
+        atCaret(c,
+                [&](QTextCursor& cursor) { edits::insertFileContent(cursor, *bytes, c.styles); });
 }
 
 void insertPicture(EditorCommandContext& c) {
@@ -73,6 +68,19 @@ void insertSymbol(EditorCommandContext& c) {
 }
 
 } // namespace
+
+std::optional<QByteArray> chooseTextFile(EditorCommandContext& c, const QString& title) {
+    const QString path = c.prompts.openFileName(title, kFileFilter);
+    if (path.isEmpty())
+        return std::nullopt;
+    QString fault;
+    QByteArray bytes = edits::readInsertedFile(path, fault);
+    if (!fault.isEmpty()) {
+        c.prompts.error(fault);
+        return std::nullopt;
+    }
+    return bytes;
+}
 
 QList<EditorCommandRow> insertCommandRows() {
     const QString insert = QStringLiteral("RVE Insert");
