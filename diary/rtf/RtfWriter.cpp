@@ -629,10 +629,15 @@ void Writer::writeRowDef(QTextTable* table, int row) {
         int width = textWidth_ / std::max(1, columns);
         if (c < constraints.size()) {
             const QTextLength& l = constraints[c];
-            if (l.type() == QTextLength::FixedLength)
+            if (l.type() == QTextLength::FixedLength) {
                 width = pxToTwips(l.rawValue());
-            else if (l.type() == QTextLength::PercentageLength)
+            } else if (l.type() == QTextLength::PercentageLength) {
+                // A share of the text width stays a share (in 50ths of a percent); the edge
+                // below is for readers that know only edges.
+                num("clftsWidth", 2);
+                num("clwWidth", static_cast<int>(std::lround(l.rawValue() * 50)));
                 width = static_cast<int>(textWidth_ * l.rawValue() / 100.0);
+            }
         }
         right += width;
         num("cellx", right);

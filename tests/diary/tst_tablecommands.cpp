@@ -101,6 +101,8 @@ private slots:
     void selections();
     void oneUndoStepEach();
     void settingsSurviveTheRoundTrip();
+    void columnWidthsSurviveTheRoundTrip_data();
+    void columnWidthsSurviveTheRoundTrip();
 };
 
 void TestTableCommands::commandAndRoundTrip_data() {
@@ -283,6 +285,36 @@ void TestTableCommands::settingsSurviveTheRoundTrip() {
     QCOMPARE(read.cellPadding, 5.0);
     QCOMPARE(read.leftIndent, 20.0);
     QCOMPARE(read.columnWidth, 120.0);
+}
+
+void TestTableCommands::columnWidthsSurviveTheRoundTrip_data() {
+    QTest::addColumn<double>("columnWidth"); // as asked for the new table; 0: automatic
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<double>("value");
+    QTest::newRow("automatic: shares of the text width")
+        << 0.0 << int(QTextLength::PercentageLength) << 100.0 / 3;
+    QTest::newRow("fixed") << 80.0 << int(QTextLength::FixedLength) << 80.0;
+}
+
+// A table that spans the page must still span it when the page is read again, however wide
+// the window that shows it.
+void TestTableCommands::columnWidthsSurviveTheRoundTrip() {
+    QFETCH(double, columnWidth);
+    QFETCH(int, kind);
+    QFETCH(double, value);
+    StyleTable styles;
+    QTextDocument document;
+    QTextCursor cursor(&document);
+    insertTable(cursor, NewTable{2, 3, columnWidth});
+    QTextDocument stored;
+    readPageBody(pageBodyText(document, styles), stored, styles);
+    const QList<QTextLength> widths = firstTable(stored)->format().columnWidthConstraints();
+    QCOMPARE(widths.size(), 3);
+    for (const QTextLength& width : widths) {
+        QCOMPARE(int(width.type()), kind);
+        QVERIFY2(std::abs(width.rawValue() - value) < 0.1,
+                 qPrintable(QString::number(width.rawValue())));
+    }
 }
 
 QTEST_MAIN(TestTableCommands)

@@ -130,6 +130,16 @@ void Emitter::table(const Table& t, int& budget) {
                 QTextLength(QTextLength::FixedLength, twipsToPx(std::max(0, edge - left))));
             left = edge;
         }
+        // Columns that share the text width keep sharing it, whatever width the writer had.
+        const std::vector<CellDef>& first = t.rows.front().def.cells;
+        if (static_cast<int>(first.size()) == columns &&
+            std::all_of(first.begin(), first.end(), [](const CellDef& c) {
+                return c.widthUnit == 2 && c.preferredWidth > 0 && c.preferredWidth <= 5000;
+            })) {
+            for (int c = 0; c < columns; ++c)
+                widths[c] = QTextLength(QTextLength::PercentageLength,
+                                        first[static_cast<size_t>(c)].preferredWidth / 50.0);
+        }
         format.setColumnWidthConstraints(widths);
         if (t.rows.front().def.left != 0)
             format.setLeftMargin(twipsToPx(t.rows.front().def.left));

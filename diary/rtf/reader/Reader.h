@@ -151,6 +151,10 @@ struct CellDef {
     bool vMergeFirst = false;
     bool vMerged = false;
     int vAlign = -1; // -1: the default; 0 top, 1 middle, 2 bottom
+    // The preferred width (\clwWidth) and its unit (\clftsWidth): 2 is a share of the text
+    // width in 50ths of a percent.
+    int widthUnit = 0;
+    int preferredWidth = 0;
     int shading = 0;
     QColor background;
     std::array<BorderLine, 4> borders{}; // top, left, bottom, right

@@ -148,6 +148,12 @@ std::vector<WordRow> Reader::tableWords() {
         {"clvertalt", Scope::Body, vAlign, 0},
         {"clvertalc", Scope::Body, vAlign, 1},
         {"clvertalb", Scope::Body, vAlign, 2},
+        {"clftsWidth", Scope::Body,
+         [](Reader& r, const Token& t, int) { r.rowDef().pending.widthUnit = t.param; }},
+        {"clwWidth", Scope::Body,
+         [](Reader& r, const Token& t, int) {
+             r.rowDef().pending.preferredWidth = clamp(t.param, 0, 31680 * 8);
+         }},
         {"clcbpat", Scope::Body,
          [](Reader& r, const Token& t, int) {
              r.rowDef().pending.shading = clamp(t.param, 0, 65535);
