@@ -178,6 +178,8 @@ void FormatBar::DBRichEdit1CurTextStyleChanged() {
         return;
     const TextStyle style = caretTextStyle(editor_->textCursor());
     cmbFont_->setCurrentIndex(cmbFont_->findText(style.fontName, Qt::MatchFixedString));
+    // A font that is not installed has no entry; its name still shows, greyed, in the box.
+    cmbFont_->setPlaceholderText(style.fontName);
     cmbFontSize_->setEditText(QString::number(std::lround(style.size)));
     const std::pair<const char*, bool> pressed[] = {
         {"Bold", style.bold},

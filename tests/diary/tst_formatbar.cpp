@@ -200,7 +200,7 @@ void TestFormatBar::caretShowsItsFormat() {
     QCOMPARE(w().cmbFont->currentText(), installed);
     QVERIFY(button("Bold")->isChecked());
 
-    // A font that is not installed: no entry, the size still shown.
+    // A font that is not installed: no entry but its name in grey, the size still shown.
     TextStyle missing;
     missing.fontName = QStringLiteral("No Such Font Anywhere");
     missing.size = 13;
@@ -211,6 +211,7 @@ void TestFormatBar::caretShowsItsFormat() {
                       charFormatFor(w().RVStyle1, w().RVStyle1.textStyleFor(missing)));
     editor().setTextCursor(cursor);
     QCOMPARE(w().cmbFont->currentIndex(), -1);
+    QCOMPARE(w().cmbFont->placeholderText(), missing.fontName);
     QCOMPARE(w().cmbFontSize->currentText(), QStringLiteral("13"));
     QVERIFY(!button("Bold")->isChecked());
     QVERIFY(button("Italic")->isChecked());
