@@ -1,5 +1,6 @@
 #include "documents/DocumentPage.h"
 
+#include "dbcontrols/BottomBar.h"
 #include "dbcontrols/DBEdit.h"
 #include "dbcontrols/DBGrid.h"
 #include "dbcontrols/DBNavigator.h"
@@ -14,6 +15,7 @@
 #include <QDesktopServices>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QProgressDialog>
@@ -21,6 +23,8 @@
 #include <QSplitter>
 #include <QTreeWidget>
 #include <QUrl>
+
+#include <algorithm>
 
 namespace hl {
 
@@ -53,7 +57,10 @@ DocumentPage::DocumentPage(QWidget* content, QWidget* bottomBar, PageContext con
     DBEdit40->setObjectName(QStringLiteral("DBEdit40"));
     DBEdit40->hide();
 
-    const int left = context_.navigator->x() + context_.navigator->width() + 100;
+    int left = context_.navigator->x() + context_.navigator->width() + 100;
+    // Clear of the count box's caption, however wide the system's font makes it.
+    if (const auto* bar = qobject_cast<BottomBar*>(bottomBar))
+        left = std::max(left, bar->caption()->x() + bar->caption()->width() + 12);
     btnDoc = new QPushButton(QStringLiteral("Add / Change Data"), bottomBar);
     btnDoc->setObjectName(QStringLiteral("btnDoc"));
     btnDoc->setGeometry(left, 8, 120, 25);

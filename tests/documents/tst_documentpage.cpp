@@ -9,6 +9,7 @@
 
 #include <QDesktopServices>
 #include <QDir>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QProgressDialog>
@@ -214,6 +215,9 @@ void TestDocumentPage::pageLayout() {
     QCOMPARE(p.btnDoc->parentWidget(), bar);
     QCOMPARE(p.AdvGlowButton2->parentWidget(), bar);
     QVERIFY(p.btnDoc->geometry().left() > w().Edit6->geometry().right());
+    const auto* caption = bar->findChild<QLabel*>(QStringLiteral("Edit6Caption"));
+    QVERIFY(caption);
+    QVERIFY(p.btnDoc->geometry().left() > caption->geometry().right());
     QVERIFY(!p.btnDoc->geometry().intersects(p.AdvGlowButton2->geometry()));
     QVERIFY(bar->rect().contains(p.AdvGlowButton2->geometry()));
 
