@@ -5,6 +5,7 @@
 #include <QHelpEvent>
 #include <QLabel>
 #include <QPainter>
+#include <QSpinBox>
 #include <QStyledItemDelegate>
 #include <QTableView>
 #include <QToolButton>
@@ -109,6 +110,9 @@ void MonthCalendar::addYearButtons() {
     };
     name(previousMonth, QStringLiteral("Previous Month"));
     name(nextMonth, QStringLiteral("Next Month"));
+    // The year's box, shown when the user clicks the year, is heard by what it holds.
+    if (auto* year = bar->findChild<QSpinBox*>(QStringLiteral("qt_calendar_yearedit")))
+        year->setAccessibleName(QStringLiteral("Year"));
 
     const auto yearButton = [&](const QString& objectName, const QString& hint, int step) {
         auto* button = new QToolButton(bar);

@@ -10,6 +10,7 @@
 #include "store/Database.h"
 #include "store/ErrMsg.h"
 #include "store/PasswordHash.h"
+#include "tests/support/AccessibleNames.h"
 #include "tests/support/KnownConnection.h"
 #include "tests/support/MainWindowFixture.h"
 #include "tests/support/RecordingBrowser.h"
@@ -72,6 +73,7 @@ private slots:
     void toolBarsSpeakPlainly_data();
     void toolBarsSpeakPlainly();
     void toolBarsFitTheWindow();
+    void everyControlHasAHumanName();
     void programInfoReadsNothing();
     void documentSearchButton();
     void centerInClient_data();
@@ -445,6 +447,14 @@ void TestMainWindow::toolBarsSpeakPlainly() {
     QVERIFY(f_.window->findChild<QWidget*>(QStringLiteral("ToolBarSeparator")));
     QVERIFY(f_.window->findChild<QWidget*>(QStringLiteral("AdvToolBarButton1")));
     QVERIFY(ToolBarBox::isSpacer(f_.window->ToolBarSeparator));
+}
+
+// What a screen reader says for each control a user can reach, on every tab and in every
+// floating box: a name, and never the program's internal one.
+void TestMainWindow::everyControlHasAHumanName() {
+    const QStringList unnamed = test::unnamedControls(
+        *f_.window, [](const QWidget& control) { return ToolBarBox::isSpacer(&control); });
+    QVERIFY2(unnamed.isEmpty(), qPrintable(unnamed.join(QLatin1Char('\n'))));
 }
 
 void TestMainWindow::toolBarsFitTheWindow() {

@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTabWidget>
 #include <QTableView>
 #include <QToolButton>
@@ -329,6 +330,10 @@ void TestDiaryCalendar::yearAndMonthButtons() {
         hints.append(calendar().findChild<QToolButton*>(name)->toolTip());
     QCOMPARE(hints, (QStringList{QStringLiteral("Previous Year"), QStringLiteral("Previous Month"),
                                  QStringLiteral("Next Month"), QStringLiteral("Next Year")}));
+    // The box that takes a typed year when the year is clicked.
+    QCOMPARE(
+        calendar().findChild<QSpinBox*>(QStringLiteral("qt_calendar_yearedit"))->accessibleName(),
+        QStringLiteral("Year"));
     const int year = calendar().yearShown();
     const int month = calendar().monthShown();
     QTest::mouseClick(calendar().previousYear, Qt::LeftButton);
