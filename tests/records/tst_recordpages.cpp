@@ -7,6 +7,7 @@
 #include "dbcontrols/DBNavigator.h"
 #include "store/DataSet.h"
 #include "store/Database.h"
+#include "tests/support/AccessibleNames.h"
 #include "tests/support/MainWindowFixture.h"
 
 #include <QCheckBox>
@@ -227,26 +228,10 @@ void TestRecordPages::gridsShowTheirColumns() {
 }
 
 void TestRecordPages::everyControlHasAnAccessibleName() {
-    for (QWidget* page : {f_.window->tsPeople, f_.window->tsHousehold, f_.window->tsPrivacy}) {
-        for (QWidget* control : page->findChildren<QWidget*>()) {
-            const bool reached =
-                qobject_cast<QLineEdit*>(control) || qobject_cast<QPlainTextEdit*>(control) ||
-                qobject_cast<QComboBox*>(control) || qobject_cast<QAbstractButton*>(control) ||
-                qobject_cast<DBGrid*>(control) || qobject_cast<DBImage*>(control);
-            // The line edit inside a pick list is named by the list, a grid's corner button
-            // by the grid.
-            if (!reached || qobject_cast<QComboBox*>(control->parentWidget()) ||
-                qobject_cast<QAbstractItemView*>(control->parentWidget()))
-                continue;
-            const QString name = control->accessibleName().isEmpty()
-                                     ? qobject_cast<QAbstractButton*>(control)
-                                           ? qobject_cast<QAbstractButton*>(control)->text()
-                                           : QString()
-                                     : control->accessibleName();
-            QVERIFY2(!name.isEmpty() || !control->toolTip().isEmpty(),
-                     qPrintable(page->objectName() + QLatin1Char('/') + control->objectName()));
-        }
-    }
+    QStringList unnamed;
+    for (QWidget* page : {f_.window->tsPeople, f_.window->tsHousehold, f_.window->tsPrivacy})
+        unnamed += test::unnamedControls(*page);
+    QVERIFY2(unnamed.isEmpty(), qPrintable(unnamed.join(QLatin1Char('\n'))));
     QCOMPARE(f_.window->findChild<QLineEdit*>(QStringLiteral("DBEdit7"))->accessibleName(),
              QStringLiteral("Model Number"));
     QCOMPARE(f_.window->findChild<DBEdit*>(QStringLiteral("DBEdit7"))->link().fieldName(),
