@@ -1,11 +1,14 @@
 #include "app/ToolPanel.h"
 
+#include "app/MainWindowForm.h"
 #include "app/ToolBarBox.h"
 #include "app/Unit1.h"
 #include "dbcontrols/UserAction.h"
 
 #include <QComboBox>
 #include <QToolButton>
+
+#include <algorithm>
 
 namespace hl {
 
@@ -163,6 +166,25 @@ const QList<std::pair<QString, QString>>& toolButtonCommands() {
         {S("PageBreak"), S("actInsertPageBreak")},
     };
     return rows;
+}
+
+void placeToolBars(QWidget* panel) {
+    // The search and calendar bars, one above the other, keep one width.
+    const auto widthOf = [panel](const ToolBarRow& row) {
+        const auto* bar = panel->findChild<ToolBarBox*>(row.name);
+        return std::max(row.width, bar->minimumSizeHint().width());
+    };
+    int columnWidth = 0;
+    for (const ToolBarRow& row : toolBarRows()) {
+        if (row.halfHeight)
+            columnWidth = std::max(columnWidth, widthOf(row));
+    }
+    for (const ToolBarRow& row : toolBarRows()) {
+        const int width = row.halfHeight ? columnWidth : widthOf(row);
+        const int left = std::min(row.left, panel->width() - width);
+        panel->findChild<ToolBarBox*>(row.name)->setGeometry(
+            left, row.top, width, row.halfHeight ? 33 : form::kToolPanelHeight - 1);
+    }
 }
 
 } // namespace hl

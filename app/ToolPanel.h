@@ -51,6 +51,10 @@ const QList<ToolButtonRow>& toolButtonRows();
 // the Format bar gets the window's font list and size box.
 void buildToolBars(QWidget* panel, TfrmMain& window);
 
+// Places the bars on the panel as their rows say, each never narrower than its controls nor
+// past the panel's right edge.
+void placeToolBars(QWidget* panel);
+
 // The editor command (its action's objectName) each editing button runs, by button name.
 const QList<std::pair<QString, QString>>& toolButtonCommands();
 

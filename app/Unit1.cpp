@@ -177,12 +177,7 @@ bool TfrmMain::FormCreate() {
 
     // A failure of a later step skips the rest of the start-up steps; the window still opens.
     runUserAction([this] {
-        QStringList fonts = installedFontFamilies();
-        fonts.append(QStringLiteral("Default"));
-        std::sort(fonts.begin(), fonts.end(), [](const QString& a, const QString& b) {
-            return a.compare(b, Qt::CaseInsensitive) < 0;
-        });
-        cmbFont->addItems(fonts);
+        formatBar->fillFontList(installedFontFamilies());
         hotKeyPage->readSettings();
         hotKeyPage->loadCodes();
         Changes1Click();
@@ -572,23 +567,7 @@ void TfrmMain::resizeEvent(QResizeEvent* event) {
 void TfrmMain::FormResize() {
     for (BottomBar* bar : bottomBars_)
         bar->placeControls();
-    // A bar is never narrower than its controls nor past the window's right edge; the search
-    // and calendar bars, one above the other, keep one width.
-    const auto widthOf = [this](const ToolBarRow& row) {
-        const auto* bar = bsSkinToolBarEx1->findChild<ToolBarBox*>(row.name);
-        return std::max(row.width, bar->minimumSizeHint().width());
-    };
-    int columnWidth = 0;
-    for (const ToolBarRow& row : toolBarRows()) {
-        if (row.halfHeight)
-            columnWidth = std::max(columnWidth, widthOf(row));
-    }
-    for (const ToolBarRow& row : toolBarRows()) {
-        const int width = row.halfHeight ? columnWidth : widthOf(row);
-        const int left = std::min(row.left, bsSkinToolBarEx1->width() - width);
-        bsSkinToolBarEx1->findChild<ToolBarBox*>(row.name)->setGeometry(
-            left, row.top, width, row.halfHeight ? 33 : kToolPanelHeight - 1);
-    }
+    placeToolBars(bsSkinToolBarEx1);
     pCalendar->move(505, 130);
     Panel40->setGeometry(100, 150, 460, 190);
 }

@@ -17,6 +17,7 @@
 #include <QToolButton>
 #include <QWidgetAction>
 
+#include <algorithm>
 #include <cmath>
 
 namespace hl {
@@ -171,6 +172,14 @@ bool FormatBar::eventFilter(QObject* watched, QEvent* event) {
 
 int FormatBar::DBRichEdit1StyleConversion(int StyleNo, int UserData) {
     return convertTextStyle(editor_->styles(), StyleNo, UserData);
+}
+
+void FormatBar::fillFontList(QStringList families) {
+    families.append(QStringLiteral("Default"));
+    std::sort(families.begin(), families.end(), [](const QString& a, const QString& b) {
+        return a.compare(b, Qt::CaseInsensitive) < 0;
+    });
+    cmbFont_->addItems(families);
 }
 
 void FormatBar::DBRichEdit1CurTextStyleChanged() {

@@ -3,6 +3,7 @@
 #include <QColor>
 #include <QObject>
 #include <QPointer>
+#include <QStringList>
 
 #include <functional>
 
@@ -29,6 +30,8 @@ public:
     // Whether the main window is shown; the editor takes the focus back only then.
     std::function<bool()> windowVisible = [] { return true; };
 
+    // The font list: these families and "Default", in alphabetical order whatever the case.
+    void fillFontList(QStringList families);
     void cmbFontClick();
     void cmbFontSizeClick();
     void cmbFontSizeExit();
