@@ -2,12 +2,12 @@
 
 #include "printing/TableReport.h"
 #include "store/DataError.h"
+#include "store/PrivateFile.h"
 
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QSaveFile>
 
 namespace hl::printing {
 
@@ -88,11 +88,12 @@ void saveReport(const TableReport& report, const QString& path) {
         {QStringLiteral("page"), page},      {QStringLiteral("columns"), texts(grid.columns())},
         {QStringLiteral("rows"), rows},
     };
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
+    // A saved report holds the records in clear: owner-only, like every decrypted copy.
+    PrivateFile file(path);
+    if (!file.open())
         throw FileError(path, file.errorString());
-    file.write(QJsonDocument(root).toJson(QJsonDocument::Compact));
-    if (!file.commit())
+    const QByteArray bytes = QJsonDocument(root).toJson(QJsonDocument::Compact);
+    if (file.device().write(bytes) != bytes.size() || !file.commit())
         throw FileError(path, file.errorString());
 }
 

@@ -1,12 +1,12 @@
 #include "printing/TableReport.h"
 
 #include "store/DataError.h"
+#include "store/PrivateFile.h"
 
 #include <QFontMetricsF>
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QSaveFile>
 #include <QTextLayout>
 
 #include <algorithm>
@@ -384,20 +384,19 @@ bool TableReport::print(QPagedPaintDevice& device, int from, int to) const {
 }
 
 void TableReport::exportPdf(const QString& path) const {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
+    // The PDF holds the records in clear: owner-only, like every decrypted copy.
+    PrivateFile file(path);
+    if (!file.open())
         throw FileError(path, file.errorString());
     bool printed = false;
     {
-        QPdfWriter writer(&file);
+        QPdfWriter writer(&file.device());
         writer.setTitle(title());
         writer.setCreator(QStringLiteral("Hearthledger"));
         printed = print(writer, 0, pageCount() - 1);
     }
-    if (!printed) {
-        file.cancelWriting();
+    if (!printed)
         throw FileError(path, QStringLiteral("The PDF could not be written."));
-    }
     if (!file.commit())
         throw FileError(path, file.errorString());
 }

@@ -61,7 +61,8 @@ bool PrivateFile::open() {
 bool PrivateFile::commit() {
     if (fd_ < 0)
         return false;
-    if (!file_.flush()) {
+    // A write that failed earlier (a full disk) must not let a short file take the target's place.
+    if (file_.error() != QFileDevice::NoError || !file_.flush()) {
         error_ = file_.errorString();
         discard();
         return false;

@@ -4,13 +4,13 @@
 #include "diary/rtf/PlainText.h"
 #include "diary/rtf/RtfWriter.h"
 #include "printing/DocumentPrint.h"
+#include "store/PrivateFile.h"
 
 #include <QBuffer>
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
 #include <QPdfWriter>
-#include <QSaveFile>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -28,11 +28,12 @@ QString writeFailed(const QString& path, const QString& reason) {
     return QStringLiteral("The file %1 could not be written: %2.").arg(path, reason);
 }
 
+// An export is a decrypted copy of a page: owner-only, like every such copy.
 QString writeWhole(const QString& path, const QByteArray& bytes) {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
+    PrivateFile file(path);
+    if (!file.open())
         return writeFailed(path, file.errorString());
-    if (file.write(bytes) != bytes.size() || !file.commit())
+    if (file.device().write(bytes) != bytes.size() || !file.commit())
         return writeFailed(path, file.errorString());
     return {};
 }
@@ -95,17 +96,15 @@ QString exportHtml(const QTextDocument& document, const QString& path) {
 }
 
 QString exportPdf(const QTextDocument& document, const QString& path) {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
+    PrivateFile file(path);
+    if (!file.open())
         return writeFailed(path, file.errorString());
     {
-        QPdfWriter pdf(&file);
+        QPdfWriter pdf(&file.device());
         pdf.setPageSize(QPageSize(QPageSize::A4));
         pdf.setTitle(QFileInfo(path).completeBaseName());
-        if (!printing::printDocument(document, pdf, kPdfMarginMm)) {
-            file.cancelWriting();
+        if (!printing::printDocument(document, pdf, kPdfMarginMm))
             return writeFailed(path, QStringLiteral("the PDF could not be started"));
-        }
     }
     if (!file.commit())
         return writeFailed(path, file.errorString());

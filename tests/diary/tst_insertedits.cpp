@@ -7,6 +7,7 @@
 #include "diary/rtf/RtfReader.h"
 #include "diary/rtf/RtfWriter.h"
 
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -16,6 +17,7 @@
 #include <QtTest>
 
 #include <functional>
+#include <sys/stat.h>
 
 using namespace hl;
 
@@ -65,6 +67,8 @@ private slots:
     void removePageBreakOnlyWhereAsked();
     void exportFormats();
     void exportFailureKeepsTheOldFile();
+    void exportsAreOwnerOnly_data();
+    void exportsAreOwnerOnly();
     void readInsertedFileRefusals();
 };
 
@@ -282,6 +286,50 @@ void TestInsertEdits::exportFailureKeepsTheOldFile() {
     }
     QVERIFY(!exportDocument(document, styles, kept, ExportFormat::None).isEmpty());
     QCOMPARE(fileBytes(kept), QByteArray("old"));
+}
+
+void TestInsertEdits::exportsAreOwnerOnly_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QStringList>("written");
+    QTest::newRow("RTF") << "page.rtf" << QStringList{"page.rtf"};
+    QTest::newRow("HTML and its picture") << "page.html" << QStringList{"img1.png", "page.html"};
+    QTest::newRow("text") << "page.txt" << QStringList{"page.txt"};
+    QTest::newRow("PDF") << "page.pdf" << QStringList{"page.pdf"};
+}
+
+// An export is the page in clear: no other account may read it, whatever the umask and
+// whatever the mode of the files it replaces.
+void TestInsertEdits::exportsAreOwnerOnly() {
+    QFETCH(QString, name);
+    QFETCH(QStringList, written);
+    StyleTable styles;
+    QTextDocument document;
+    makeDocument(document, styles, QStringLiteral("Private words"));
+    QTextCursor cursor(&document);
+    cursor.movePosition(QTextCursor::End);
+    QImage image(8, 6, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    insertPicture(cursor, image);
+    QTemporaryDir dir;
+    for (const QString& file : written) {
+        QFile old(dir.filePath(file));
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.write("old");
+        old.close();
+        QVERIFY(::chmod(QFile::encodeName(old.fileName()).constData(), 0644) == 0);
+    }
+    const mode_t previous = ::umask(022);
+    const QString fault =
+        exportDocument(document, styles, dir.filePath(name), exportFormatOf(name));
+    ::umask(previous);
+    QCOMPARE(fault, QString());
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name), written);
+    for (const QString& file : written) {
+        struct stat st {};
+        QCOMPARE(::stat(QFile::encodeName(dir.filePath(file)).constData(), &st), 0);
+        QCOMPARE(st.st_mode & 07777, mode_t(0600));
+        QVERIFY(st.st_size > 3);
+    }
 }
 
 void TestInsertEdits::readInsertedFileRefusals() {

@@ -7,11 +7,15 @@
 #include "tests/printing/PdfText.h"
 #include "tests/support/TestHome.h"
 
+#include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QPainter>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <functional>
+#include <sys/stat.h>
 
 using namespace hl;
 using namespace hl::printing;
@@ -66,6 +70,8 @@ private slots:
     void notASavedReport_data();
     void notASavedReport();
     void pdfThatCannotBeWritten();
+    void writtenFilesAreOwnerOnly_data();
+    void writtenFilesAreOwnerOnly();
 
 private:
     // The report's grid is filled from the people table, as the window fills it.
@@ -385,6 +391,44 @@ void TestTableReport::pdfThatCannotBeWritten() {
         QVERIFY(e.text().contains(path));
     }
     QVERIFY(!QFile::exists(path));
+}
+
+using WriteReport = std::function<void(const TableReport&, const QString&)>;
+Q_DECLARE_METATYPE(WriteReport)
+
+void TestTableReport::writtenFilesAreOwnerOnly_data() {
+    QTest::addColumn<WriteReport>("write");
+    QTest::newRow("saved report") << WriteReport(
+        [](const TableReport& r, const QString& path) { saveReport(r, path); });
+    QTest::newRow("PDF") << WriteReport(
+        [](const TableReport& r, const QString& path) { r.exportPdf(path); });
+}
+
+// The files hold the records in clear, so no other account may read them, whatever the umask
+// and whatever the mode of the file they replace.
+void TestTableReport::writtenFilesAreOwnerOnly() {
+    QFETCH(WriteReport, write);
+    addPerson(*people_, 1);
+    TableReport report;
+    fillFromPeople(report);
+    report.prepare();
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("people.out"));
+    {
+        QFile old(path);
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.write("old");
+    }
+    QVERIFY(::chmod(QFile::encodeName(path).constData(), 0644) == 0);
+    const mode_t previous = ::umask(022);
+    write(report, path);
+    ::umask(previous);
+    struct stat st {};
+    QCOMPARE(::stat(QFile::encodeName(path).constData(), &st), 0);
+    QCOMPARE(st.st_mode & 07777, mode_t(0600));
+    QVERIFY(st.st_size > 3);
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
+             QStringList{QStringLiteral("people.out")});
 }
 
 QTEST_MAIN(TestTableReport)
