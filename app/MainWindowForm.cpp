@@ -256,9 +256,10 @@ void TfrmMain::buildPrintMenu() {
 
 void TfrmMain::buildHotKeys() {
     globalKeys_ = GlobalKeys::create();
-    hotKeyPage =
-        new hotkeys::HotKeyPage({this, [this](QWidget* box) { CenterInClient(box, this); }},
-                                *globalKeys_, settingsPath(), this);
+    hotKeyPage = new hotkeys::HotKeyPage(
+        {this, [this](QWidget* box) { CenterInClient(box, this); },
+         [this](bool showKeyWorks) { windowFrame->hideWindow(showKeyWorks); }},
+        *globalKeys_, settingsPath(), this);
     // Like every floating box, the setup group sits in the client area, below the caption.
     hotKeyPage->gbKeys->setParent(clientArea);
     connect(globalKeys_.get(), &GlobalKeys::activated, this, &TfrmMain::WMHotKey);

@@ -156,9 +156,12 @@ void TfrmMain::PanelHotKeysClose() {
 bool TfrmMain::FormCreate() {
     switch (instanceLock_.tryAcquire()) {
     case InstanceLock::Outcome::Acquired:
+        // A later start brings this window back, also from hidden, instead of opening another.
+        instanceLock_.answerCalls([this] { hotKeyPage->showWindow(); });
         break;
     case InstanceLock::Outcome::HeldElsewhere:
-        Prompts::current().message(QStringLiteral("This program is already running."));
+        if (!instanceLock_.callHolder())
+            Prompts::current().message(QStringLiteral("This program is already running."));
         return false;
     case InstanceLock::Outcome::Unavailable:
         // Only a lock held by another process means another copy runs: go on as the only one.

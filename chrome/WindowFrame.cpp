@@ -213,10 +213,8 @@ bool WindowFrame::eventFilter(QObject* watched, QEvent* event) {
         (event->type() == QEvent::WindowTitleChange || event->type() == QEvent::ActivationChange))
         updateCaption();
     // Shown by other means than the tray (a hot key, say), the window no longer is in the tray.
-    if (watched == window_ && event->type() == QEvent::Show && inTray()) {
+    if (watched == window_ && event->type() == QEvent::Show)
         bsTrayIcon1->hide();
-        QApplication::setQuitOnLastWindowClosed(true);
-    }
     return QObject::eventFilter(watched, event);
 }
 
@@ -245,35 +243,31 @@ void WindowFrame::toggleRollUp() {
 }
 
 void WindowFrame::minimizeToTray() {
-    if (!trayAvailable()) {
-        // Hidden with no icon to bring it back, the window would be out of reach.
+    hideWindow(false);
+}
+
+void WindowFrame::hideWindow(bool showKeyWorks) {
+    if (trayAvailable()) {
+        bsTrayIcon1->show();
+        window_->hide();
+    } else if (showKeyWorks) {
+        window_->hide();
+    } else {
+        // Hidden with nothing to bring it back, the window would be out of reach.
         minimize();
-        return;
     }
-    // While the window is hidden, a message box closing is not the end of the program.
-    QApplication::setQuitOnLastWindowClosed(false);
-    bsTrayIcon1->show();
-    window_->hide();
 }
 
 void WindowFrame::restore() {
-    if (inTray()) {
-        bsTrayIcon1->hide();
-        QApplication::setQuitOnLastWindowClosed(true);
-    }
+    bsTrayIcon1->hide();
     window_->showNormal();
     window_->raise();
     window_->activateWindow();
 }
 
 void WindowFrame::close() {
-    const bool fromTray = inTray();
-    if (!window_->close() || !fromTray)
-        return;
-    // The window was hidden already, so closing it does not end the program by itself.
-    bsTrayIcon1->hide();
-    QApplication::setQuitOnLastWindowClosed(true);
-    QCoreApplication::quit();
+    if (window_->close())
+        bsTrayIcon1->hide();
 }
 
 void WindowFrame::showSystemMenu() {

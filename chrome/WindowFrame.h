@@ -66,9 +66,14 @@ public slots:
     void toggleRollUp();
     // Hides the window behind the tray icon; minimises it where there is no tray.
     void minimizeToTray();
+    // Takes the window out of sight to where the user can bring it back from: behind the tray
+    // icon where there is a tray; hidden when showKeyWorks (a hot key that reaches the program
+    // shows it again); minimised otherwise.
+    void hideWindow(bool showKeyWorks);
     // Brings the window back from the tray (or from minimised) as it was.
     void restore();
-    // Closes the window as its own close does, asking first; from the tray, too.
+    // Closes the window as its own close does, asking first; from the tray, too. The program
+    // ends only through that close: never because a window closed while this one is hidden.
     void close();
     // Opens the system menu under the caption's menu button.
     void showSystemMenu();

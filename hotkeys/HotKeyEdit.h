@@ -6,8 +6,9 @@
 
 namespace hl::hotkeys {
 
-// A field that shows the key combination the user presses in it. It keeps 8 bits of key, and
-// completes a combination without modifier, or with Shift alone, with its default modifiers.
+// A field that shows the key combination the user presses in it. It keeps 8 bits of key,
+// completes a combination without modifier, or with Shift alone, with its default modifiers,
+// and adds Alt to one without it (see globalShortCut).
 // Backspace or Delete alone empties it (code 0); Tab moves on as in any field.
 class HotKeyEdit : public QLineEdit {
     Q_OBJECT
@@ -15,7 +16,7 @@ public:
     HotKeyEdit(ShortCut defaultModifiers, QWidget* parent = nullptr);
 
     ShortCut hotKey() const { return code_; }
-    // Shows code as given, less the key bits above 8.
+    // Shows code less the key bits above 8, with Alt added where it lacks it.
     void setHotKey(ShortCut code);
 
 signals:

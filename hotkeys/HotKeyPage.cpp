@@ -21,6 +21,7 @@ namespace {
 
 const QColor kBackground(0xE9, 0xF1, 0xFA);
 const QColor kHelpColour(0x08, 0x37, 0x72);
+const QColor kWarningColour(0x9C, 0x1C, 0x1C);
 // The help text in the caption panel's markup: FONT sets a size in points, BR breaks the line.
 const QString kHelp = QStringLiteral(
     "<FONT size=\"10\">Place cursor in edit box, then press a combination of keys, and click "
@@ -77,6 +78,9 @@ HotKeyPage::HotKeyPage(Window window, GlobalKeys& keys, const QString& settingsP
     HotKeyEdit** fields[kSlotCount] = {&HotKey1, &HotKey2, &HotKey3};
     QPushButton** buttons[kSlotCount] = {&Changes1, &Changes2, &Changes3};
     QLineEdit** holders[kSlotCount] = {&edHotKey1, &edHotKey2, &edHotKey3};
+    QLabel** statuses[kSlotCount] = {&lbStatus1, &lbStatus2, &lbStatus3};
+    QFont small = gbKeys->font();
+    small.setPixelSize(10);
     void (HotKeyPage::*clicks[kSlotCount])() = {
         &HotKeyPage::Changes1Click, &HotKeyPage::Changes2Click, &HotKeyPage::Changes3Click};
     for (int slot = 1; slot <= kSlotCount; ++slot) {
@@ -100,13 +104,22 @@ HotKeyPage::HotKeyPage(Window window, GlobalKeys& keys, const QString& settingsP
         holder->setObjectName(QStringLiteral("edHotKey%1").arg(slot));
         holder->hide();
         *holders[slot - 1] = holder;
+
+        // In the gap below the field and its button.
+        auto* status = new QLabel(gbKeys);
+        status->setObjectName(QStringLiteral("lbStatus%1").arg(slot));
+        status->setGeometry(20, top + 22, 261, 13);
+        status->setFont(small);
+        QPalette warning = status->palette();
+        warning.setColor(QPalette::WindowText, kWarningColour);
+        status->setPalette(warning);
+        status->hide();
+        *statuses[slot - 1] = status;
     }
 
     lbUnavailable = new QLabel(gbKeys);
     lbUnavailable->setObjectName(QStringLiteral("lbUnavailable"));
-    lbUnavailable->setGeometry(8, 284, 273, 18);
-    QFont small = lbUnavailable->font();
-    small.setPixelSize(10);
+    lbUnavailable->setGeometry(8, 174, 273, 15);
     lbUnavailable->setFont(small);
     if (keys.kind() == GlobalKeys::Kind::None)
         lbUnavailable->setText(QStringLiteral("This desktop passes no hot keys to programs."));
@@ -119,6 +132,7 @@ HotKeyPage::HotKeyPage(Window window, GlobalKeys& keys, const QString& settingsP
     connect(PanelHotKeys, &CaptionPanel::closed, this, &HotKeyPage::PanelHotKeysClose);
     connect(&slots_, &HotKeySlots::appliedCodeChanged, this,
             [this](int slot, const QString& text) { holder(slot)->setText(text); });
+    connect(&slots_, &HotKeySlots::statusChanged, this, &HotKeyPage::showStatus);
 }
 
 HotKeyEdit* HotKeyPage::field(int slot) const {
@@ -127,6 +141,18 @@ HotKeyEdit* HotKeyPage::field(int slot) const {
 
 QLineEdit* HotKeyPage::holder(int slot) const {
     return std::array{edHotKey1, edHotKey2, edHotKey3}.at(slot - 1);
+}
+
+QLabel* HotKeyPage::statusLabel(int slot) const {
+    return std::array{lbStatus1, lbStatus2, lbStatus3}.at(slot - 1);
+}
+
+void HotKeyPage::showStatus(int slot) {
+    const QString text = slots_.statusText(slot);
+    statusLabel(slot)->setText(text);
+    statusLabel(slot)->setVisible(!text.isEmpty());
+    // A screen reader says it with the field.
+    field(slot)->setAccessibleDescription(text);
 }
 
 void HotKeyPage::readSettings() {
@@ -177,11 +203,12 @@ void HotKeyPage::WMHotKey(quint32 id) {
     if (slot == 2)
         showWindow();
     if (slot == 3)
-        window_.window->hide();
+        window_.hide(slots_.reachesProgram(2));
 }
 
 void HotKeyPage::showWindow() {
     QWidget* window = window_.window;
+    window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
     window->show();
     // The front goes to a dialog open over the window, where there is one.
     QWidget* front = QApplication::activeModalWidget();

@@ -30,6 +30,9 @@ public:
         // The main window: parent of the group, shown and hidden by the hot keys.
         QWidget* window = nullptr;
         std::function<void(QWidget*)> centerInClient;
+        // Takes the window out of sight to where the user can bring it back from; told whether
+        // the hot key that shows it reaches the program.
+        std::function<void(bool showKeyWorks)> hide;
     };
 
     HotKeyPage(Window window, GlobalKeys& keys, const QString& settingsPath,
@@ -61,6 +64,10 @@ public:
     QLineEdit* edHotKey3 = nullptr;
     // Says so when the desktop lets no keys, or only some, through to the program.
     QLabel* lbUnavailable = nullptr;
+    // Below each slot's field: why its combination does not act, when it does not.
+    QLabel* lbStatus1 = nullptr;
+    QLabel* lbStatus2 = nullptr;
+    QLabel* lbStatus3 = nullptr;
 
     // Starts the screen saver; replaced by tests.
     std::function<void()> screenSaver;
@@ -72,12 +79,15 @@ public slots:
     void WMHotKey(quint32 id);
     void HotKeysSetup1Click();
     void PanelHotKeysClose();
+    // Shows the window again, from hidden or minimised, and brings it to the front.
+    void showWindow();
 
 private:
     HotKeyEdit* field(int slot) const;
     QLineEdit* holder(int slot) const;
+    QLabel* statusLabel(int slot) const;
     void applySlot(int slot);
-    void showWindow();
+    void showStatus(int slot);
 
     Window window_;
     HotKeySlots slots_;

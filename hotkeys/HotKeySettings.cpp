@@ -12,9 +12,9 @@ const QString kSection = QStringLiteral("HotKeys");
 constexpr qsizetype kMaxEntryLength = 2047;
 
 constexpr SlotInfo kSlots[kSlotCount] = {
-    {"Key1", "MyHotKey_1", "Start the screen saver", 16467, kCtrl},
-    {"Key2", "MyHotKey_2", "Bring back Hearthledger", 49231, kCtrl | kAlt},
-    {"Key3", "MyHotKey_3", "Hide Hearthledger", 49224, kCtrl},
+    {"Key1", "MyHotKey_1", "Start the screen saver", kCtrl | kAlt | 'S', kCtrl | kAlt},
+    {"Key2", "MyHotKey_2", "Bring back Hearthledger", kCtrl | kAlt | 'O', kCtrl | kAlt},
+    {"Key3", "MyHotKey_3", "Hide Hearthledger", kCtrl | kAlt | 'H', kCtrl | kAlt},
 };
 
 } // namespace

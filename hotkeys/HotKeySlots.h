@@ -11,12 +11,26 @@
 
 namespace hl::hotkeys {
 
+// What became of a slot's combination when it was last applied.
+enum class SlotStatus {
+    Off,           // no combination (code 0), or not applied yet
+    Active,        // registered
+    NoKey,         // the code names no key
+    SameAsSlot,    // another slot holds the combination
+    HeldElsewhere, // another program holds it
+    NoSuchKey,     // the keyboard has no key for it
+};
+
 // The run-time state of one slot.
 struct HotKeySlot {
     // The code last loaded from or stored to Main.ini; applying writes only when it changes.
     ShortCut AppliedCode = 0;
     // The slot's atom, under which its combination is registered and its presses arrive.
     quint32 HotKeyId = 0;
+    SlotStatus status = SlotStatus::Off;
+    // The code last applied, and for SameAsSlot the slot that holds it.
+    ShortCut code = 0;
+    int sameAs = 0;
 };
 
 // The three hot-key slots: loading from Main.ini, applying (registering and storing), telling
@@ -38,6 +52,11 @@ public:
     void apply(int slot, ShortCut code);
     // The slot a press with this identifier belongs to; 0 for none.
     int slotForId(quint32 id) const;
+    // Why the slot's combination does not act, for the user; empty when it does or is off.
+    QString statusText(int slot) const;
+    // Whether a press of the slot's combination reaches the program whichever application has
+    // the keyboard.
+    bool reachesProgram(int slot) const;
     // Ends the three registrations and releases one reference of each slot's atom.
     void withdraw();
 
@@ -48,9 +67,11 @@ public:
 
 signals:
     void appliedCodeChanged(int slot, const QString& text);
+    // Emitted each time the slot is applied.
+    void statusChanged(int slot);
 
 private:
-    void registerSlot(int slot, ShortCut code);
+    SlotStatus registerSlot(int slot, ShortCut code);
 
     GlobalKeys& keys_;
     QString settingsPath_;

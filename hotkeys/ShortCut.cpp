@@ -14,16 +14,19 @@ HotKey ShortCutToHotKey(ShortCut code) {
     return hotKey;
 }
 
+ShortCut globalShortCut(ShortCut code) {
+    return code == 0 ? code : ShortCut(code | kAlt);
+}
+
 ShortCut fieldCode(ShortCut code) {
-    return ShortCut((code & kModifierMask) | (code & 0xFF));
+    return globalShortCut(ShortCut((code & kModifierMask) | (code & 0xFF)));
 }
 
 ShortCut normalisedCapture(ShortCut code, ShortCut defaultModifiers) {
-    code = fieldCode(code);
     const ShortCut modifiers = code & kModifierMask;
     if (modifiers == 0 || modifiers == kShift)
         code |= defaultModifiers;
-    return code;
+    return fieldCode(code);
 }
 
 } // namespace hl::hotkeys

@@ -28,11 +28,17 @@ struct HotKey {
 
 HotKey ShortCutToHotKey(ShortCut code);
 
-// What a capture field makes of a code put into it: only 8 bits of key are kept.
+// A global hot key always holds Alt: Ctrl, Shift or no modifier alone are every program's
+// editing and typing keys, which a grab would take away from all of them. Alt is added to a
+// code without it; 0 (no hot key) stays 0. (A code has no bit for the Super key.)
+ShortCut globalShortCut(ShortCut code);
+
+// What a capture field makes of a code put into it: only 8 bits of key are kept, and it is
+// made a global hot key.
 ShortCut fieldCode(ShortCut code);
 
 // What a capture field makes of a combination the user presses: one without a modifier, or
-// with Shift alone, gets the field's default modifiers added.
+// with Shift alone, gets the field's default modifiers added; then as fieldCode.
 ShortCut normalisedCapture(ShortCut code, ShortCut defaultModifiers);
 
 } // namespace hl::hotkeys

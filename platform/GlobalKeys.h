@@ -26,13 +26,18 @@ public:
     // portal, which see only the keys typed into X11 windows.
     enum class Kind { None, X11, XWayland, Portal };
 
+    // What came of a registration. Done where the combination is handed to a desktop that
+    // binds it later.
+    enum class Outcome { Done, HeldElsewhere, NoSuchKey };
+
     using QObject::QObject;
 
     virtual Kind kind() const = 0;
-    // Registers combination under id, replacing what id held. A combination the system refuses
-    // (another program holds it) is not reported to the caller; it is logged.
-    virtual void registerKey(quint32 id, const QString& name, const QString& description,
-                             const KeyCombination& combination) = 0;
+    // Registers combination under id, replacing what id held. HeldElsewhere: another program
+    // holds the combination; NoSuchKey: the keyboard has no key for it. Either way id holds
+    // nothing.
+    virtual Outcome registerKey(quint32 id, const QString& name, const QString& description,
+                                const KeyCombination& combination) = 0;
     virtual void unregisterKey(quint32 id) = 0;
 
     // The grabs of the window system the program runs on: X11 grabs on an X11 session, the

@@ -2,6 +2,8 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QLocalServer>
+#include <QLocalSocket>
 #include <QStandardPaths>
 
 #include <cerrno>
@@ -15,6 +17,9 @@
 namespace hl {
 
 namespace {
+
+// A holder that does not take the call within this time is taken for unreachable.
+constexpr int kCallTimeoutMs = 2000;
 
 QString reason(int error) {
     return QString::fromLocal8Bit(std::strerror(error));
@@ -68,7 +73,8 @@ QString InstanceLock::runtimeFolder(QString* error) {
 InstanceLock::InstanceLock(const QString& name, const QString& folder)
     : folder_(folder.isEmpty() ? runtimeFolder() : folder)
     , path_(QDir(folder_).filePath(QString(name).replace(QLatin1Char(' '), QLatin1Char('_')) +
-                                   QStringLiteral(".lock"))) {}
+                                   QStringLiteral(".lock")))
+    , socketPath_(path_.chopped(5) + QStringLiteral(".socket")) {}
 
 InstanceLock::~InstanceLock() {
     release();
@@ -98,7 +104,35 @@ InstanceLock::Outcome InstanceLock::tryAcquire() {
     return Outcome::Acquired;
 }
 
+void InstanceLock::answerCalls(std::function<void()> call) {
+    Q_ASSERT(held());
+    server_ = std::make_unique<QLocalServer>();
+    server_->setSocketOptions(QLocalServer::UserAccessOption);
+    // A socket left by a holder that crashed; the lock says no one else listens there.
+    QLocalServer::removeServer(socketPath_);
+    if (!server_->listen(socketPath_)) {
+        qWarning("Hearthledger: a second start cannot reach this one: %s",
+                 qUtf8Printable(server_->errorString()));
+        server_.reset();
+        return;
+    }
+    QLocalServer* server = server_.get();
+    QObject::connect(server, &QLocalServer::newConnection, server, [server, call] {
+        while (QLocalSocket* caller = server->nextPendingConnection()) {
+            caller->deleteLater();
+            call();
+        }
+    });
+}
+
+bool InstanceLock::callHolder() const {
+    QLocalSocket socket;
+    socket.connectToServer(socketPath_);
+    return socket.waitForConnected(kCallTimeoutMs);
+}
+
 void InstanceLock::release() {
+    server_.reset();
     if (fd_ < 0)
         return;
     ::flock(fd_, LOCK_UN);

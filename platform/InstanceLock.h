@@ -2,6 +2,11 @@
 
 #include <QString>
 
+#include <functional>
+#include <memory>
+
+class QLocalServer;
+
 namespace hl {
 
 // A per-user lock that at most one process holds at a time. The kernel releases it when
@@ -23,6 +28,12 @@ public:
 
     Outcome tryAcquire();
     void release();
+    // While the lock is held: runs call each time another start calls the holder. Logged when
+    // no one can call.
+    void answerCalls(std::function<void()> call);
+    // After HeldElsewhere: tells the holder that the program was started again. False when
+    // the holder cannot be reached.
+    bool callHolder() const;
     bool held() const { return fd_ >= 0; }
     // After Unavailable: the path and the reason, for the user.
     QString error() const { return error_; }
@@ -35,8 +46,11 @@ public:
 private:
     QString folder_;
     QString path_;
+    // Where the holder answers calls; in the private folder, so only this user can call.
+    QString socketPath_;
     QString error_;
     int fd_ = -1;
+    std::unique_ptr<QLocalServer> server_;
 };
 
 } // namespace hl

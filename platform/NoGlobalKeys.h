@@ -10,7 +10,9 @@ class NoGlobalKeys : public GlobalKeys {
 public:
     using GlobalKeys::GlobalKeys;
     Kind kind() const override { return Kind::None; }
-    void registerKey(quint32, const QString&, const QString&, const KeyCombination&) override {}
+    Outcome registerKey(quint32, const QString&, const QString&, const KeyCombination&) override {
+        return Outcome::Done;
+    }
     void unregisterKey(quint32) override {}
 };
 

@@ -86,10 +86,12 @@ QString PortalKeys::trigger(const KeyCombination& combination) {
     return text + combination.keysymName;
 }
 
-void PortalKeys::registerKey(quint32 id, const QString& name, const QString& description,
-                             const KeyCombination& combination) {
+GlobalKeys::Outcome PortalKeys::registerKey(quint32 id, const QString& name,
+                                            const QString& description,
+                                            const KeyCombination& combination) {
     shortcuts_[id] = Shortcut{name, description, trigger(combination)};
     scheduleBind();
+    return Outcome::Done;
 }
 
 void PortalKeys::unregisterKey(quint32 id) {

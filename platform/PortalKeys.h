@@ -25,8 +25,8 @@ public:
     static QString trigger(const KeyCombination& combination);
 
     Kind kind() const override { return Kind::Portal; }
-    void registerKey(quint32 id, const QString& name, const QString& description,
-                     const KeyCombination& combination) override;
+    Outcome registerKey(quint32 id, const QString& name, const QString& description,
+                        const KeyCombination& combination) override;
     void unregisterKey(quint32 id) override;
 
 private slots:

@@ -127,8 +127,9 @@ std::vector<quint16> X11Keys::lockVariants() const {
     return variants;
 }
 
-void X11Keys::registerKey(quint32 id, const QString& name, const QString& description,
-                          const KeyCombination& combination) {
+GlobalKeys::Outcome X11Keys::registerKey(quint32 id, const QString& name,
+                                         const QString& description,
+                                         const KeyCombination& combination) {
     Q_UNUSED(name);
     Q_UNUSED(description);
     unregisterKey(id);
@@ -137,7 +138,7 @@ void X11Keys::registerKey(quint32 id, const QString& name, const QString& descri
     if (grab.keycode == 0) {
         qCWarning(lcX11Keys, "hot key %s: the keyboard has no such key",
                   qPrintable(describe(combination)));
-        return;
+        return Outcome::NoSuchKey;
     }
     if (combination.shift)
         grab.modifiers |= XCB_MOD_MASK_SHIFT;
@@ -166,9 +167,10 @@ void X11Keys::registerKey(quint32 id, const QString& name, const QString& descri
         ungrab(grab);
         qCWarning(lcX11Keys, "hot key %s is held by another program; it does not reach this one",
                   qPrintable(describe(combination)));
-        return;
+        return Outcome::HeldElsewhere;
     }
     grabs_[id] = grab;
+    return Outcome::Done;
 }
 
 void X11Keys::ungrab(const Grab& grab) {

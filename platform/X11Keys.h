@@ -26,8 +26,8 @@ public:
     static xcb_connection_t* connection();
 
     Kind kind() const override { return kind_; }
-    void registerKey(quint32 id, const QString& name, const QString& description,
-                     const KeyCombination& combination) override;
+    Outcome registerKey(quint32 id, const QString& name, const QString& description,
+                        const KeyCombination& combination) override;
     void unregisterKey(quint32 id) override;
 
     bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr* result) override;

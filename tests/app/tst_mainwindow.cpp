@@ -105,7 +105,9 @@ private slots:
     void printMenuOpensHotKeySetup();
     void hotKeysHideAndBringBackUnchanged();
     void hotKeyEntryNotANumberSkipsTheRestOfStartUp();
+    void secondInstance_data();
     void secondInstance();
+    void secondInstanceWithoutAnAnswer();
     void lockFolderNotPrivate();
     void missingDatabase();
     void quittingPostsEdits();
@@ -964,15 +966,45 @@ void TestMainWindow::bannerFailureStillOpens() {
     QVERIFY(w.Panel40->isHidden());
 }
 
+void TestMainWindow::secondInstance_data() {
+    QTest::addColumn<QString>("first");
+    for (const char* first : {"shown", "hidden", "in the tray", "minimized"})
+        QTest::newRow(first) << QString::fromLatin1(first);
+}
+
 void TestMainWindow::secondInstance() {
     // The window of init() holds the lock, as a first instance would.
+    QFETCH(QString, first);
+    TfrmMain& w = *f_.window;
+    w.windowFrame->trayAvailable = [] { return true; };
+    if (first == QLatin1String("hidden"))
+        w.hide();
+    else if (first == QLatin1String("in the tray"))
+        w.windowFrame->minimizeToTray();
+    else if (first == QLatin1String("minimized"))
+        w.showMinimized();
+    (*f_.prompts)->shown.clear();
+    TfrmMain second;
+    QVERIFY(!second.FormCreate());
+    QVERIFY(!second.ADOConnection1);
+    // The first copy's window comes back instead.
+    QTRY_VERIFY(w.isVisible() && !w.isMinimized());
+    QVERIFY(!w.windowFrame->inTray());
+    QVERIFY((*f_.prompts)->shown.empty());
+    QVERIFY(w.ADOTable2->isActive());
+}
+
+void TestMainWindow::secondInstanceWithoutAnAnswer() {
+    // A copy that holds the lock but cannot be reached: the second start says it runs.
+    f_.window.reset();
+    InstanceLock holder(QStringLiteral("Hearthledger"));
+    QCOMPARE(holder.tryAcquire(), InstanceLock::Outcome::Acquired);
     (*f_.prompts)->shown.clear();
     TfrmMain second;
     QVERIFY(!second.FormCreate());
     QCOMPARE((*f_.prompts)->texts(),
              QStringList{QStringLiteral("This program is already running.")});
     QVERIFY(!second.ADOConnection1);
-    QVERIFY(f_.window->ADOTable2->isActive());
 }
 
 void TestMainWindow::lockFolderNotPrivate() {

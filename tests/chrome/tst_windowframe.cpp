@@ -33,6 +33,8 @@ protected:
 
 struct Fixture {
     Fixture() {
+        // As the program runs: only its main window's close ends it.
+        QApplication::setQuitOnLastWindowClosed(false);
         window.setWindowTitle(QStringLiteral("Hearthledger 2.5"));
         client = new QWidget(&window);
         client->setFixedSize(784, 572);
@@ -77,6 +79,8 @@ private slots:
     void trayKeepsTheWindowAsItWas();
     void trayClose();
     void noTrayHost();
+    void hideWindow_data();
+    void hideWindow();
     void hintStyle();
 };
 
@@ -278,12 +282,10 @@ void TestWindowFrame::trayKeepsTheWindowAsItWas() {
     QVERIFY(f.frame->inTray());
     QVERIFY(f.frame->bsTrayIcon1->isVisible());
     QVERIFY(f.window.isHidden());
-    QVERIFY(!QApplication::quitOnLastWindowClosed());
 
     f.frame->trayRestoreAction->trigger();
     QVERIFY(f.window.isVisible());
     QVERIFY(!f.frame->bsTrayIcon1->isVisible());
-    QVERIFY(QApplication::quitOnLastWindowClosed());
     QCOMPARE(f.window.pos(), place);
     QCOMPARE(f.edit->text(), QStringLiteral("typed, not saved"));
 
@@ -299,7 +301,9 @@ void TestWindowFrame::trayKeepsTheWindowAsItWas() {
     f.frame->minimizeToTray();
     f.window.show();
     QVERIFY(!f.frame->inTray());
-    QVERIFY(QApplication::quitOnLastWindowClosed());
+    // No trip through the tray lets a message box closing while the window is hidden end
+    // the program.
+    QVERIFY(!QApplication::quitOnLastWindowClosed());
 }
 
 void TestWindowFrame::trayClose() {
@@ -314,7 +318,7 @@ void TestWindowFrame::trayClose() {
     f.frame->trayCloseAction->trigger();
     QCOMPARE(f.window.closeRequests, 2);
     QVERIFY(!f.frame->inTray());
-    QVERIFY(QApplication::quitOnLastWindowClosed());
+    QVERIFY(!QApplication::quitOnLastWindowClosed());
 }
 
 void TestWindowFrame::noTrayHost() {
@@ -323,7 +327,33 @@ void TestWindowFrame::noTrayHost() {
     QTest::mouseClick(f.frame->trayButton, Qt::LeftButton);
     QVERIFY(f.window.isMinimized());
     QVERIFY(!f.frame->bsTrayIcon1->isVisible());
-    QVERIFY(QApplication::quitOnLastWindowClosed());
+}
+
+void TestWindowFrame::hideWindow_data() {
+    QTest::addColumn<bool>("trayHost");
+    QTest::addColumn<bool>("showKeyWorks");
+    QTest::addColumn<bool>("inTray");
+    QTest::addColumn<bool>("minimized");
+    QTest::newRow("tray host") << true << true << true << false;
+    QTest::newRow("tray host, no show key") << true << false << true << false;
+    QTest::newRow("show key only") << false << true << false << false;
+    QTest::newRow("no way back but the window list") << false << false << false << true;
+}
+
+void TestWindowFrame::hideWindow() {
+    QFETCH(bool, trayHost);
+    QFETCH(bool, showKeyWorks);
+    QFETCH(bool, inTray);
+    QFETCH(bool, minimized);
+    Fixture f;
+    f.trayHost = trayHost;
+    f.frame->hideWindow(showKeyWorks);
+    QCOMPARE(f.frame->inTray(), inTray);
+    QCOMPARE(f.window.isMinimized(), minimized);
+    QCOMPARE(f.window.isHidden(), !minimized);
+    // Shown again by the show key, the window leaves the tray.
+    f.window.show();
+    QVERIFY(!f.frame->inTray());
 }
 
 void TestWindowFrame::hintStyle() {

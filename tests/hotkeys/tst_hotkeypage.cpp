@@ -35,6 +35,10 @@ struct Fixture {
                                [this](QWidget* box) {
                                    box->move(std::max(0, window.width() / 2 - box->width() / 2),
                                              std::max(0, window.height() / 2 - box->height() / 2));
+                               },
+                               [this](bool showKeyWorks) {
+                                   hidden.push_back(showKeyWorks);
+                                   window.hide();
                                }},
             keys, dir.filePath(QStringLiteral("Main.ini")));
         page->screenSaver = [this] { ++screenSavers; };
@@ -59,7 +63,15 @@ struct Fixture {
     QWidget window;
     std::unique_ptr<HotKeyPage> page;
     int screenSavers = 0;
+    // Each hiding by the hide key: whether the show key worked then.
+    std::vector<bool> hidden;
 };
+
+void writeAll(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
 
 QByteArray readAll(const QString& path) {
     QFile file(path);
@@ -81,6 +93,10 @@ private slots:
     void hotKeysHideShowAndStartTheScreenSaver();
     void showingBringsAModalDialogToTheFront();
     void desktopWithoutHotKeysIsToldSo();
+    void fieldsShowTheCombinationInUse();
+    void groupSaysWhyAHotKeyDoesNotAct();
+    void hideKeyLeavesAWayBack_data();
+    void hideKeyLeavesAWayBack();
 };
 
 void TestHotKeyPage::captureFields_data() {
@@ -91,16 +107,21 @@ void TestHotKeyPage::captureFields_data() {
     QTest::addColumn<QString>("text");
     QTest::newRow("Shift+F5 in slot 2")
         << 2 << int(Qt::Key_F5) << int(Qt::ShiftModifier) << 57460 << "Ctrl+Alt+Shift+F5";
-    QTest::newRow("J in slot 3") << 3 << int(Qt::Key_J) << 0 << 0x404A << "Ctrl+J";
+    QTest::newRow("J in slot 3") << 3 << int(Qt::Key_J) << 0 << 0xC04A << "Ctrl+Alt+J";
+    QTest::newRow("Ctrl+Q gets Alt")
+        << 1 << int(Qt::Key_Q) << int(Qt::ControlModifier) << 0xC051 << "Ctrl+Alt+Q";
+    QTest::newRow("Shift+Q in slot 1")
+        << 1 << int(Qt::Key_Q) << int(Qt::ShiftModifier) << 0xE051 << "Ctrl+Alt+Shift+Q";
     QTest::newRow("Alt+J in slot 1")
         << 1 << int(Qt::Key_J) << int(Qt::AltModifier) << 0x804A << "Alt+J";
     QTest::newRow("keypad 5 in slot 2")
         << 2 << int(Qt::Key_5) << int(Qt::KeypadModifier) << 0xC065 << "Ctrl+Alt+Num+5";
     QTest::newRow("Backspace empties") << 1 << int(Qt::Key_Backspace) << 0 << 0 << "None";
     QTest::newRow("Ctrl+Backspace is kept")
-        << 1 << int(Qt::Key_Backspace) << int(Qt::ControlModifier) << 0x4008 << "Ctrl+Backspace";
+        << 1 << int(Qt::Key_Backspace) << int(Qt::ControlModifier) << 0xC008
+        << "Ctrl+Alt+Backspace";
     QTest::newRow("a modifier alone changes nothing")
-        << 1 << int(Qt::Key_Shift) << int(Qt::ShiftModifier) << 16467 << "Ctrl+S";
+        << 1 << int(Qt::Key_Shift) << int(Qt::ShiftModifier) << 49235 << "Ctrl+Alt+S";
 }
 
 void TestHotKeyPage::captureFields() {
@@ -127,7 +148,7 @@ void TestHotKeyPage::windowShortcutsAreCaptured() {
     f.page->HotKeysSetup1Click();
     f.page->HotKey1->setFocus();
     QTest::keyClick(f.page->HotKey1, Qt::Key_Q, Qt::ControlModifier);
-    QCOMPARE(int(f.page->HotKey1->hotKey()), 16465);
+    QCOMPARE(int(f.page->HotKey1->hotKey()), 49233);
     QCOMPARE(saves, 0);
 }
 
@@ -257,6 +278,76 @@ void TestHotKeyPage::desktopWithoutHotKeysIsToldSo() {
         if (limited)
             QVERIFY(f.page->lbUnavailable->sizeHint().width() <= f.page->lbUnavailable->width());
     }
+}
+
+void TestHotKeyPage::fieldsShowTheCombinationInUse() {
+    Fixture f;
+    writeAll(f.ini(), "[HotKeys]\nKey1=16467\nKey3=72\n");
+    f.startUp();
+    QCOMPARE(f.page->HotKey1->text(), QStringLiteral("Ctrl+Alt+S"));
+    QCOMPARE(f.page->HotKey3->text(), QStringLiteral("Alt+H"));
+    QCOMPARE(f.page->edHotKey3->text(), QStringLiteral("32840"));
+    QCOMPARE(f.keys.registered.at(f.id(3)), (KeyCombination{0x68, "h", false, false, true}));
+}
+
+void TestHotKeyPage::groupSaysWhyAHotKeyDoesNotAct() {
+    Fixture f;
+    f.keys.heldElsewhere.insert(0x6F);
+    writeAll(f.ini(), "[HotKeys]\nKey3=16384\n");
+    f.startUp();
+    f.window.show();
+    f.page->HotKeysSetup1Click();
+    const QString taken = QStringLiteral("Ctrl+Alt+O is taken by another program.");
+    const QString noKey = QStringLiteral("The stored code names no key; this hot key is off.");
+    QVERIFY(!f.page->lbStatus1->isVisible());
+    QVERIFY(f.page->lbStatus2->isVisible());
+    QCOMPARE(f.page->lbStatus2->text(), taken);
+    QCOMPARE(f.page->HotKey2->accessibleDescription(), taken);
+    QVERIFY(f.page->lbStatus3->isVisible());
+    QCOMPARE(f.page->lbStatus3->text(), noKey);
+    for (QLabel* status : {f.page->lbStatus2, f.page->lbStatus3}) {
+        // Within the group, clear of the fields and buttons around it.
+        QVERIFY(status->sizeHint().width() <= status->width());
+        for (QWidget* control : f.page->gbKeys->findChildren<QWidget*>()) {
+            if (qobject_cast<HotKeyEdit*>(control) || qobject_cast<QPushButton*>(control))
+                QVERIFY(!control->geometry().intersects(status->geometry()));
+        }
+    }
+
+    // Once the other program lets go, the slot's button takes the combination.
+    f.keys.heldElsewhere.clear();
+    QTest::mouseClick(f.page->Changes2, Qt::LeftButton);
+    QVERIFY(!f.page->lbStatus2->isVisible());
+    QVERIFY(f.page->HotKey2->accessibleDescription().isEmpty());
+    QCOMPARE(f.keys.registered.at(f.id(2)).keysymName, QStringLiteral("o"));
+}
+
+void TestHotKeyPage::hideKeyLeavesAWayBack_data() {
+    QTest::addColumn<GlobalKeys::Kind>("kind");
+    QTest::addColumn<bool>("showKeyTaken");
+    QTest::addColumn<int>("showKey");
+    QTest::addColumn<bool>("showKeyWorks");
+    QTest::newRow("show key registered") << GlobalKeys::Kind::X11 << false << 49231 << true;
+    QTest::newRow("show key taken elsewhere") << GlobalKeys::Kind::X11 << true << 49231 << false;
+    QTest::newRow("show key cleared") << GlobalKeys::Kind::X11 << false << 0 << false;
+    QTest::newRow("keys only over X11 windows")
+        << GlobalKeys::Kind::XWayland << false << 49231 << false;
+}
+
+void TestHotKeyPage::hideKeyLeavesAWayBack() {
+    QFETCH(GlobalKeys::Kind, kind);
+    QFETCH(bool, showKeyTaken);
+    QFETCH(int, showKey);
+    QFETCH(bool, showKeyWorks);
+    Fixture f(kind);
+    if (showKeyTaken)
+        f.keys.heldElsewhere.insert(0x6F);
+    f.startUp();
+    f.page->HotKey2->setHotKey(ShortCut(showKey));
+    f.page->Changes2Click();
+    f.window.show();
+    f.keys.press(f.id(3));
+    QCOMPARE(f.hidden, std::vector<bool>{showKeyWorks});
 }
 
 QTEST_MAIN(TestHotKeyPage)

@@ -13,6 +13,8 @@
 using namespace hl;
 using namespace hl::hotkeys;
 
+Q_DECLARE_METATYPE(hl::KeyCombination)
+
 namespace {
 
 QByteArray readAll(const QString& path) {
@@ -47,6 +49,10 @@ private slots:
     void unwritableFile();
 
     void startUpRegistersTheDefaultsAndWritesNothing();
+    void storedCodesWithoutAltAreRegisteredWithIt_data();
+    void storedCodesWithoutAltAreRegisteredWithIt();
+    void slotStatus_data();
+    void slotStatus();
     void changedSlotIsStoredAndRegisteredAtOnce();
     void unchangedSlotRegistersAgainWithoutWriting();
     void sameCombinationTwiceGoesToTheFirstSlot();
@@ -82,11 +88,11 @@ void TestHotKeySlots::startUp(Started& started) {
 void TestHotKeySlots::storedTexts_data() {
     QTest::addColumn<QByteArray>("file");
     QTest::addColumn<QStringList>("texts");
-    const QStringList defaults{"16467", "49231", "49224"};
+    const QStringList defaults{"49235", "49231", "49224"};
     QTest::newRow("no file") << QByteArray() << defaults;
     QTest::newRow("no section") << QByteArray("[Database]\nPassword=x\n") << defaults;
     QTest::newRow("one entry") << QByteArray("[HotKeys]\nKey2=16465\n")
-                               << QStringList{"16467", "16465", "49224"};
+                               << QStringList{"49235", "16465", "49224"};
     QTest::newRow("names in any case")
         << QByteArray("[hotkeys]\r\nKEY1 = 1\r\nkey3=3\r\n") << QStringList{"1", "49231", "3"};
     QTest::newRow("empty value") << QByteArray("[HotKeys]\nKey1=\n")
@@ -172,7 +178,7 @@ void TestHotKeySlots::startUpRegistersTheDefaultsAndWritesNothing() {
     const HotKeySlots& state = *started.hotKeySlots;
     QCOMPARE(started.keys.registered.size(), std::size_t(3));
     QCOMPARE(started.keys.registered.at(state.slot(1).HotKeyId),
-             combination(0x73, "s", true, false));
+             combination(0x73, "s", true, true));
     QCOMPARE(started.keys.registered.at(state.slot(2).HotKeyId),
              combination(0x6F, "o", true, true));
     QCOMPARE(started.keys.registered.at(state.slot(3).HotKeyId),
@@ -186,25 +192,101 @@ void TestHotKeySlots::startUpRegistersTheDefaultsAndWritesNothing() {
     QVERIFY(!QFile::exists(ini_));
 }
 
+void TestHotKeySlots::storedCodesWithoutAltAreRegisteredWithIt_data() {
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<int>("slot");
+    QTest::addColumn<KeyCombination>("registered");
+    QTest::addColumn<QByteArray>("stored");
+    QTest::newRow("Ctrl+S") << QByteArray("[HotKeys]\nKey1=16467\n") << 1
+                            << combination(0x73, "s", true, true)
+                            << QByteArray("[HotKeys]\nKey1=49235\n");
+    QTest::newRow("bare H") << QByteArray("[HotKeys]\nKey3=72\n") << 3
+                            << combination(0x68, "h", false, true)
+                            << QByteArray("[HotKeys]\nKey3=32840\n");
+    QTest::newRow("Shift+F5") << QByteArray("[HotKeys]\nKey2=8308\n") << 2
+                              << KeyCombination{0xFFC2, QStringLiteral("F5"), true, false, true}
+                              << QByteArray("[HotKeys]\nKey2=41076\n");
+}
+
+void TestHotKeySlots::storedCodesWithoutAltAreRegisteredWithIt() {
+    QFETCH(QByteArray, file);
+    QFETCH(int, slot);
+    QFETCH(KeyCombination, registered);
+    QFETCH(QByteArray, stored);
+    writeAll(ini_, file);
+    Started started;
+    startUp(started);
+    QCOMPARE(started.keys.registered.at(started.hotKeySlots->slot(slot).HotKeyId), registered);
+    QCOMPARE(readAll(ini_), stored);
+}
+
+void TestHotKeySlots::slotStatus_data() {
+    QTest::addColumn<GlobalKeys::Kind>("kind");
+    QTest::addColumn<uint>("heldElsewhere");
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("reachesProgram");
+    const auto x11 = GlobalKeys::Kind::X11;
+    QTest::newRow("registered") << x11 << 0u << 49231 << "" << true;
+    QTest::newRow("through the portal") << GlobalKeys::Kind::Portal << 0u << 49231 << "" << true;
+    QTest::newRow("only over X11 windows")
+        << GlobalKeys::Kind::XWayland << 0u << 49231 << "" << false;
+    QTest::newRow("no keys reach programs") << GlobalKeys::Kind::None << 0u << 49231 << "" << false;
+    QTest::newRow("cleared") << x11 << 0u << 0 << "" << false;
+    QTest::newRow("modifiers without a key")
+        << x11 << 0u << int(kCtrl | kAlt) << "The stored code names no key; this hot key is off."
+        << false;
+    QTest::newRow("a key no field produces")
+        << x11 << 0u << int(kCtrl | kAlt | 0xFF)
+        << "The stored code names no key; this hot key is off." << false;
+    QTest::newRow("another slot's")
+        << x11 << 0u << 49224 << "Ctrl+Alt+H is already hot key 3." << false;
+    QTest::newRow("another program's")
+        << x11 << 0x6Fu << 49231 << "Ctrl+Alt+O is taken by another program." << false;
+}
+
+// Slot 2, the one that brings the window back.
+void TestHotKeySlots::slotStatus() {
+    QFETCH(GlobalKeys::Kind, kind);
+    QFETCH(uint, heldElsewhere);
+    QFETCH(int, code);
+    QFETCH(QString, text);
+    QFETCH(bool, reachesProgram);
+    test::RecordingKeys keys(kind);
+    if (heldElsewhere)
+        keys.heldElsewhere.insert(heldElsewhere);
+    HotKeySlots hotKeySlots(keys, ini_);
+    QSignalSpy changed(&hotKeySlots, &HotKeySlots::statusChanged);
+    hotKeySlots.apply(3, 49224);
+    hotKeySlots.apply(2, ShortCut(code));
+    QCOMPARE(changed.size(), 2);
+    QCOMPARE(changed.at(1), QVariantList{2});
+    QCOMPARE(hotKeySlots.statusText(2), text);
+    QCOMPARE(hotKeySlots.reachesProgram(2), reachesProgram);
+    QCOMPARE(keys.registered.count(hotKeySlots.slot(2).HotKeyId),
+             std::size_t(text.isEmpty() && code));
+}
+
 void TestHotKeySlots::changedSlotIsStoredAndRegisteredAtOnce() {
-    writeAll(ini_, "[HotKeys]\nKey1=16467\n\n[Other]\nA=1\n");
+    writeAll(ini_, "[HotKeys]\nKey1=49235\n\n[Other]\nA=1\n");
     Started started;
     startUp(started);
     QSignalSpy stored(started.hotKeySlots.get(), &HotKeySlots::appliedCodeChanged);
-    started.hotKeySlots->apply(1, kCtrl | 'Q');
-    QCOMPARE(readAll(ini_), QByteArray("[HotKeys]\nKey1=16465\n\n[Other]\nA=1\n"));
+    started.hotKeySlots->apply(1, kCtrl | kAlt | 'Q');
+    QCOMPARE(readAll(ini_), QByteArray("[HotKeys]\nKey1=49233\n\n[Other]\nA=1\n"));
     QCOMPARE(stored.size(), 1);
-    QCOMPARE(stored.at(0), (QVariantList{1, QStringLiteral("16465")}));
-    QCOMPARE(started.hotKeySlots->slot(1).AppliedCode, ShortCut(16465));
+    QCOMPARE(stored.at(0), (QVariantList{1, QStringLiteral("49233")}));
+    QCOMPARE(started.hotKeySlots->slot(1).AppliedCode, ShortCut(49233));
     // The new combination replaces the old one.
     QCOMPARE(started.keys.registered.at(started.hotKeySlots->slot(1).HotKeyId),
-             combination(0x71, "q", true, false));
+             combination(0x71, "q", true, true));
 
-    // A stored key above 255 comes back from the field with 8 bits, which start-up stores.
+    // A stored key above 255 comes back from the field with 8 bits and Alt, which start-up
+    // stores.
     writeAll(ini_, "[HotKeys]\nKey3=70000\n");
     Started again;
     startUp(again);
-    QCOMPARE(readAll(ini_), QByteArray("[HotKeys]\nKey3=112\n"));
+    QCOMPARE(readAll(ini_), QByteArray("[HotKeys]\nKey3=32880\n"));
 }
 
 void TestHotKeySlots::unchangedSlotRegistersAgainWithoutWriting() {

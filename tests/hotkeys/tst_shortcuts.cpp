@@ -14,6 +14,8 @@ private slots:
     void shortCutToHotKey();
     void captureNormalisation_data();
     void captureNormalisation();
+    void storedCodesBecomeGlobalHotKeys_data();
+    void storedCodesBecomeGlobalHotKeys();
     void qtKeys_data();
     void qtKeys();
     void windowSystemKeys_data();
@@ -49,12 +51,13 @@ void TestShortCuts::captureNormalisation_data() {
     QTest::addColumn<int>("defaults");
     QTest::addColumn<int>("kept");
     QTest::newRow("Shift+F5 in slot 2") << (kShift | 0x74) << int(kCtrl | kAlt) << 57460;
-    QTest::newRow("F5 in slot 1") << 0x74 << int(kCtrl) << (kCtrl | 0x74);
-    QTest::newRow("Shift+Q in slot 3") << (kShift | 'Q') << int(kCtrl) << (kCtrl | kShift | 'Q');
-    QTest::newRow("Alt+Q is complete") << (kAlt | 'Q') << int(kCtrl) << (kAlt | 'Q');
-    QTest::newRow("Ctrl+Shift+Q is complete")
-        << (kCtrl | kShift | 'Q') << int(kCtrl | kAlt) << (kCtrl | kShift | 'Q');
-    QTest::newRow("8 bits of key") << (kCtrl | 0x1170) << int(kCtrl) << (kCtrl | 0x70);
+    QTest::newRow("F5") << 0x74 << int(kCtrl | kAlt) << (kCtrl | kAlt | 0x74);
+    QTest::newRow("Alt+Q is complete") << (kAlt | 'Q') << int(kCtrl | kAlt) << (kAlt | 'Q');
+    QTest::newRow("Ctrl+Q gets Alt") << (kCtrl | 'Q') << int(kCtrl | kAlt) << (kCtrl | kAlt | 'Q');
+    QTest::newRow("Ctrl+Shift+Q gets Alt")
+        << (kCtrl | kShift | 'Q') << int(kCtrl | kAlt) << (kCtrl | kAlt | kShift | 'Q');
+    QTest::newRow("8 bits of key")
+        << (kCtrl | 0x1170) << int(kCtrl | kAlt) << (kCtrl | kAlt | 0x70);
 }
 
 void TestShortCuts::captureNormalisation() {
@@ -62,6 +65,24 @@ void TestShortCuts::captureNormalisation() {
     QFETCH(int, defaults);
     QFETCH(int, kept);
     QCOMPARE(int(normalisedCapture(ShortCut(pressed), ShortCut(defaults))), kept);
+}
+
+void TestShortCuts::storedCodesBecomeGlobalHotKeys_data() {
+    QTest::addColumn<int>("stored");
+    QTest::addColumn<int>("used");
+    QTest::newRow("Ctrl+S") << 16467 << (kCtrl | kAlt | 'S');
+    QTest::newRow("bare H") << 72 << (kAlt | 'H');
+    QTest::newRow("Shift+A") << (kShift | 'A') << (kShift | kAlt | 'A');
+    QTest::newRow("Ctrl+Alt+O is kept") << 49231 << 49231;
+    QTest::newRow("Alt+F1 is kept") << (kAlt | 0x70) << (kAlt | 0x70);
+    QTest::newRow("key above 255") << 53322 << (kCtrl | kAlt | 'J');
+    QTest::newRow("no hot key") << 0 << 0;
+}
+
+void TestShortCuts::storedCodesBecomeGlobalHotKeys() {
+    QFETCH(int, stored);
+    QFETCH(int, used);
+    QCOMPARE(int(fieldCode(ShortCut(stored))), used);
 }
 
 void TestShortCuts::qtKeys_data() {
