@@ -7,6 +7,7 @@
 #include <QTextDocument>
 #include <QTextImageFormat>
 #include <QUrl>
+#include <algorithm>
 #include <atomic>
 
 namespace hl {
@@ -48,6 +49,45 @@ CheckedPicture refused(const QString& fault) {
     CheckedPicture picture;
     picture.fault = fault;
     return picture;
+}
+
+constexpr qsizetype kBitmapFileHeader = 14;
+
+quint32 littleEndian(const QByteArray& bytes, qsizetype at, int size) {
+    quint32 value = 0;
+    for (int i = size - 1; i >= 0; --i)
+        value = value << 8 | static_cast<unsigned char>(bytes[at + i]);
+    return value;
+}
+
+// Where a device-independent bitmap's pixels start: after its header, the colour masks that
+// follow a plain 40-byte header for bit-field bitmaps, and the colour table; -1 when the header
+// is of no known size or longer than the bytes.
+qsizetype dibPixelOffset(const QByteArray& dib) {
+    if (dib.size() < 12)
+        return -1;
+    const quint32 header = littleEndian(dib, 0, 4);
+    if (header == 12) { // the OS/2 core header: three-byte colour entries, no masks
+        const quint32 bits = littleEndian(dib, 10, 2);
+        return 12 + (bits <= 8 ? 3 * (qsizetype{1} << bits) : 0);
+    }
+    constexpr quint32 kBitFields = 3;
+    constexpr quint32 kAlphaBitFields = 6;
+    if (header < 40 || header > quint32(dib.size()))
+        return -1;
+    const quint32 bits = littleEndian(dib, 14, 2);
+    const quint32 compression = littleEndian(dib, 16, 4);
+    quint32 colours = littleEndian(dib, 32, 4);
+    if (colours == 0 && bits <= 8)
+        colours = 1u << bits;
+    colours = std::min<quint32>(colours, 256);
+    // Later headers hold the masks themselves.
+    qsizetype masks = 0;
+    if (header == 40 && compression == kBitFields)
+        masks = 12;
+    else if (header == 40 && compression == kAlphaBitFields)
+        masks = 16;
+    return qsizetype{header} + masks + qsizetype{colours} * 4;
 }
 
 void insertImageFormat(QTextCursor& cursor, const QString& name, QSize size) {
@@ -147,6 +187,30 @@ QString addPicture(QTextDocument& document, const QImage& image) {
     const QString name = nextName("png");
     document.addResource(QTextDocument::ImageResource, QUrl(name), image);
     return name;
+}
+
+QByteArray dibOfBitmapFile(const QByteArray& file) {
+    if (file.size() < kBitmapFileHeader || !file.startsWith("BM"))
+        return {};
+    const QByteArray dib = file.mid(kBitmapFileHeader);
+    const qsizetype packed = dibPixelOffset(dib);
+    const qsizetype pixels = qsizetype{littleEndian(file, 10, 4)} - kBitmapFileHeader;
+    if (packed < 0 || pixels < packed || pixels > dib.size())
+        return {};
+    // A gap some writers leave before the pixels has no place in the packed form.
+    return dib.left(packed) + dib.mid(pixels);
+}
+
+QByteArray bitmapFileOfDib(const QByteArray& dib) {
+    const qsizetype offset = dibPixelOffset(dib);
+    if (offset < 0 || offset > dib.size())
+        return {};
+    QByteArray file("BM");
+    const auto total = static_cast<quint32>(kBitmapFileHeader + dib.size());
+    for (const quint32 v : {total, quint32{0}, static_cast<quint32>(kBitmapFileHeader + offset)})
+        for (int i = 0; i < 4; ++i)
+            file.append(static_cast<char>((v >> (8 * i)) & 0xFF));
+    return file + dib;
 }
 
 Picture pictureOf(const QTextDocument& document, const QString& name) {

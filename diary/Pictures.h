@@ -50,6 +50,12 @@ void insertPicture(QTextCursor& cursor, const CheckedPicture& picture);
 // The same for an image without file bytes (a paste).
 void insertPicture(QTextCursor& cursor, const QImage& image);
 
+// RTF carries a bitmap as a device-independent bitmap: the file without its 14-byte header,
+// the pixels right after the header, colour masks and colour table. Both answer empty bytes
+// for what is not a bitmap of a header size known here.
+QByteArray dibOfBitmapFile(const QByteArray& file);
+QByteArray bitmapFileOfDib(const QByteArray& dib);
+
 // The picture an image format refers to; kind None when the document holds nothing for it.
 Picture pictureOf(const QTextDocument& document, const QString& name);
 

@@ -415,6 +415,11 @@ void Writer::writePicture(const QTextImageFormat& format) {
     if (h <= 0)
         h = pixels.height() > 0 ? pixels.height() : picture.image.height();
 
+    if (kind == PictureKind::Bmp) {
+        data = dibOfBitmapFile(data);
+        if (data.isEmpty())
+            return; // a header no bitmap reader knows: nothing to carry
+    }
     out_.append("{\\pict");
     switch (kind) {
     case PictureKind::Png:
@@ -433,7 +438,6 @@ void Writer::writePicture(const QTextImageFormat& format) {
         num("wmetafile", 8);
         break;
     case PictureKind::Bmp:
-        data = data.mid(14); // a device-independent bitmap, without the file header
         num("dibitmap", 0);
         break;
     case PictureKind::None:

@@ -15,9 +15,83 @@
 #include <QTextTable>
 #include <QtTest>
 
+#include <bit>
+#include <cstdlib>
+
 using namespace hl;
 
 using namespace hl::test;
+
+namespace {
+
+struct BitmapLayout {
+    quint32 header = 40;     // 40, or 108 for a header that holds the masks itself
+    quint32 compression = 3; // bit fields
+    quint16 bits = 16;
+    QList<quint32> masks; // red, green, blue and, in a 108-byte header, alpha
+    int gap = 0;          // bytes some writers leave before the pixels
+};
+
+void appendLittle(QByteArray& out, quint32 value, int size) {
+    for (int i = 0; i < size; ++i)
+        out.append(static_cast<char>(value >> (8 * i) & 0xFF));
+}
+
+quint32 fieldValue(int component, quint32 mask) {
+    const int shift = std::countr_zero(mask);
+    const quint32 top = mask >> shift;
+    return (quint32(component) * top + 127) / 255 << shift;
+}
+
+// A bitmap file written by hand: Qt writes no bit-field bitmaps.
+QByteArray bitmapFile(const BitmapLayout& layout, const QImage& image) {
+    QByteArray info;
+    appendLittle(info, layout.header, 4);
+    appendLittle(info, image.width(), 4);
+    appendLittle(info, image.height(), 4);
+    appendLittle(info, 1, 2);
+    appendLittle(info, layout.bits, 2);
+    appendLittle(info, layout.compression, 4);
+    info.append(20, '\0'); // image size, resolution, colours used and important
+    for (const quint32 mask : layout.masks)
+        appendLittle(info, mask, 4);
+    if (info.size() < qsizetype(layout.header))
+        info.append(qsizetype(layout.header) - info.size(), '\0');
+    info.append(layout.gap, '\0');
+    QByteArray pixels;
+    const int bytes = layout.bits / 8;
+    for (int y = image.height() - 1; y >= 0; --y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb c = image.pixel(x, y);
+            quint32 v = fieldValue(qRed(c), layout.masks[0]) |
+                        fieldValue(qGreen(c), layout.masks[1]) |
+                        fieldValue(qBlue(c), layout.masks[2]);
+            if (layout.masks.size() > 3)
+                v |= fieldValue(255, layout.masks[3]);
+            appendLittle(pixels, v, bytes);
+        }
+        while (pixels.size() % 4)
+            pixels.append('\0');
+    }
+    QByteArray file("BM");
+    appendLittle(file, quint32(14 + info.size() + pixels.size()), 4);
+    appendLittle(file, 0, 4);
+    appendLittle(file, quint32(14 + info.size()), 4);
+    return file + info + pixels;
+}
+
+QImage primaries() {
+    QImage image(3, 2, QImage::Format_RGB32);
+    const QRgb colours[] = {qRgb(255, 0, 0),     qRgb(0, 255, 0), qRgb(0, 0, 255),
+                            qRgb(255, 255, 255), qRgb(0, 0, 0),   qRgb(0, 255, 255)};
+    for (int i = 0; i < 6; ++i)
+        image.setPixel(i % 3, i / 3, colours[i]);
+    return image;
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(BitmapLayout)
 
 class TestRtfRoundTrip : public QObject {
     Q_OBJECT
@@ -148,6 +222,53 @@ private slots:
         const QTextImageFormat back = read.begin().begin().fragment().charFormat().toImageFormat();
         // RTF holds the metafile without its placeable header.
         QCOMPARE(pictureOf(read, back.name()).data, wmf.mid(22));
+    }
+
+    void bitFieldBitmapsKeepTheirPixels_data() {
+        QTest::addColumn<BitmapLayout>("layout");
+        QTest::newRow("16 bits, 5-6-5 masks after the header")
+            << BitmapLayout{40, 3, 16, {0xF800, 0x07E0, 0x001F}, 0};
+        QTest::newRow("16 bits, 5-5-5 masks after the header")
+            << BitmapLayout{40, 3, 16, {0x7C00, 0x03E0, 0x001F}, 0};
+        QTest::newRow("32 bits, masks in reverse order")
+            << BitmapLayout{40, 3, 32, {0x000000FF, 0x0000FF00, 0x00FF0000}, 0};
+        QTest::newRow("32 bits, masks inside a 108-byte header")
+            << BitmapLayout{108, 3, 32, {0x00FF0000, 0x0000FF00, 0x000000FF, 0xFF000000}, 0};
+        QTest::newRow("a gap before the pixels")
+            << BitmapLayout{40, 3, 16, {0xF800, 0x07E0, 0x001F}, 6};
+    }
+
+    // A bitmap inserted into a page goes into the stored RTF without its file header; read
+    // back, the rebuilt header must point past the masks to the same pixels.
+    void bitFieldBitmapsKeepTheirPixels() {
+        QFETCH(BitmapLayout, layout);
+        using Channel = int (*)(QRgb);
+        const QImage expected = primaries();
+        const QByteArray file = bitmapFile(layout, expected);
+        const CheckedPicture checked = checkPicture(file, PictureKind::Bmp);
+        QVERIFY2(checked.ok(), qPrintable(checked.fault));
+        const QImage original = QImage::fromData(file).convertToFormat(QImage::Format_RGB32);
+        for (int y = 0; y < expected.height(); ++y)
+            for (int x = 0; x < expected.width(); ++x)
+                for (const Channel channel : {Channel(qRed), Channel(qGreen), Channel(qBlue)})
+                    QVERIFY(std::abs(channel(original.pixel(x, y)) -
+                                     channel(expected.pixel(x, y))) <= 8);
+
+        StyleTable table;
+        QTextDocument doc;
+        QTextCursor cursor(&doc);
+        insertPicture(cursor, checked);
+        const QByteArray rtf = rtf::writeRtf(doc, table);
+        QTextDocument read;
+        rtf::readRtf(rtf, read, table);
+        const QTextImageFormat back = read.begin().begin().fragment().charFormat().toImageFormat();
+        const Picture picture = pictureOf(read, back.name());
+        QCOMPARE(picture.kind, PictureKind::Bmp);
+        QCOMPARE(QImage::fromData(picture.data).convertToFormat(QImage::Format_RGB32), original);
+        // Byte for byte, so that readers less forgiving than Qt's find the pixels too.
+        BitmapLayout packed = layout;
+        packed.gap = 0;
+        QCOMPARE(picture.data, bitmapFile(packed, expected));
     }
 
     void imagesWithoutFileBytesGoOutAsPng() {

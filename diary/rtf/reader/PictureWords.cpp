@@ -58,32 +58,9 @@ void Reader::finishPicture() {
     QByteArray data = std::move(pictData_);
     pictData_ = QByteArray();
     if (pictKind_ == PictureKind::Bmp) {
-        // RTF carries a device-independent bitmap without the file header.
-        if (data.size() < 40) {
+        data = bitmapFileOfDib(data);
+        if (data.isEmpty())
             return;
-        }
-        const auto u32 = [&data](int at) {
-            return static_cast<quint32>(static_cast<unsigned char>(data[at])) |
-                   static_cast<quint32>(static_cast<unsigned char>(data[at + 1])) << 8 |
-                   static_cast<quint32>(static_cast<unsigned char>(data[at + 2])) << 16 |
-                   static_cast<quint32>(static_cast<unsigned char>(data[at + 3])) << 24;
-        };
-        const quint32 headerSize = u32(0);
-        const quint16 bits = static_cast<quint16>(static_cast<unsigned char>(data[14]) |
-                                                  static_cast<unsigned char>(data[15]) << 8);
-        quint32 colors = headerSize >= 40 ? u32(32) : 0;
-        if (colors == 0 && bits <= 8)
-            colors = 1u << bits;
-        if (colors > 256)
-            colors = 256;
-        const quint32 offset = 14 + std::min<quint32>(headerSize, 1024) + colors * 4;
-        QByteArray file("BM");
-        const quint32 total = 14 + static_cast<quint32>(data.size());
-        for (const quint32 v : {total, quint32{0}, offset})
-            for (int i = 0; i < 4; ++i)
-                file.append(static_cast<char>((v >> (8 * i)) & 0xFF));
-        file.append(data);
-        data = std::move(file);
     }
     if (pictKind_ == PictureKind::Png || pictKind_ == PictureKind::Jpeg) {
         // Trust the data's own signature over the control word.
