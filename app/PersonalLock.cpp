@@ -2,7 +2,9 @@
 
 #include "app/CenterInClient.h"
 #include "dbcontrols/DBNavigator.h"
+#include "diary/DiaryBook.h"
 #include "platform/Prompts.h"
+#include "store/DataError.h"
 #include "store/DataSet.h"
 #include "store/PasswordHash.h"
 
@@ -85,32 +87,43 @@ bool PersonalLock::isInitialPassword(const QString& stored) {
     return initial_;
 }
 
-QString PersonalLock::storedPassword() const {
-    return diary_->isActive() && !diary_->isEmpty()
-               ? diary_->fieldByName(QStringLiteral("Password")).asString()
-               : QString();
+bool PersonalLock::moveToFirstPage() {
+    try {
+        diaryNavigator_->press(Button::First);
+    } catch (const DataError& e) {
+        if (!unstoredReported_)
+            Prompts::current().error(
+                QStringLiteral("The diary page you were writing could not be stored: %1\n"
+                               "It is kept, and stored as soon as that can be done.")
+                    .arg(e.text()));
+        unstoredReported_ = true;
+        return false;
+    }
+    unstoredReported_ = false;
+    return true;
 }
 
-void PersonalLock::lock(QWidget* sheet) {
-    // Hidden before anything else: a step below that fails (an edit of the diary that cannot
-    // be posted, a password check that cannot be made) must leave the tab locked.
+bool PersonalLock::lock(QWidget* sheet) {
+    // The content goes and the password box comes before anything that can fail: whatever
+    // happens to the page being edited, the tab is left locked and can be opened again.
     sheet->hide();
-    diaryNavigator_->press(Button::First);
-    if (isInitialPassword(storedPassword()))
-        Prompts::current().message(kInitialPasswordMessage);
     Password->show();
     Password->raise();
     centerInClient(Password, window_);
     txtPassword->clear();
+    const bool stored = moveToFirstPage();
+    if (isInitialPassword(diary::storedPassword(*diary_)))
+        Prompts::current().message(kInitialPasswordMessage);
     txtPassword->setFocus();
+    return stored;
 }
 
 bool PersonalLock::unlock() {
-    diaryNavigator_->press(Button::First);
-    if (!verifyPassword(storedPassword(), txtPassword->text())) {
+    if (!verifyPassword(diary::storedPassword(*diary_), txtPassword->text())) {
         Prompts::current().message(QStringLiteral("Wrong password ....."));
         return false;
     }
+    moveToFirstPage();
     Password->hide();
     return true;
 }
@@ -141,7 +154,7 @@ void PersonalLock::changePassword() {
     diaryNavigator_->press(Button::First);
     diary_->edit();
     // Only a salted hash of the password is ever stored.
-    diary_->fieldByName(QStringLiteral("Password")).setAsString(hashPassword(txtChange1->text()));
+    diary_->fieldByName(diary::kPasswordField).setAsString(hashPassword(txtChange1->text()));
     diaryNavigator_->press(Button::Post);
     diary_->gotoBookmark(place);
     ChangePassword->hide();

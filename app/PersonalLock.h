@@ -23,8 +23,10 @@ public:
     PersonalLock(QWidget* window, DataSet* diary, DBNavigator* diaryNavigator);
 
     // Hides sheet and asks for the password over the window, telling the initial password
-    // while it is still the one stored.
-    void lock(QWidget* sheet);
+    // while it is still the one stored, then moves the diary to its first page. A page being
+    // edited that cannot be stored now stays in edit, kept for the next post; the user hears
+    // of it once. False in that case.
+    bool lock(QWidget* sheet);
     // Checks the password typed: true, with the box hidden, when it is right; else says so.
     bool unlock();
     // Takes the password box away, as when a tab without a lock is chosen.
@@ -51,8 +53,9 @@ signals:
 private:
     void buildPasswordBox();
     void buildChangeBox();
-    QString storedPassword() const;
     bool isInitialPassword(const QString& stored);
+    // Moves the diary to its first page, which stores the page being edited.
+    bool moveToFirstPage();
 
     QWidget* window_;
     DataSet* diary_;
@@ -61,6 +64,8 @@ private:
     QString checkedStored_;
     bool initialKnown_ = false;
     bool initial_ = false;
+    // A page that could not be stored was reported, and has not been stored since.
+    bool unstoredReported_ = false;
 };
 
 } // namespace hl

@@ -17,6 +17,7 @@
 #include "dbcontrols/DBNavigator.h"
 #include "dbcontrols/DataSource.h"
 #include "dbcontrols/UserAction.h"
+#include "diary/DiaryBook.h"
 #include "diary/commands/ClipboardCommands.h"
 #include "diary/commands/EditorCommands.h"
 #include "diary/commands/FormatBar.h"
@@ -28,6 +29,7 @@
 #include "platform/Connectivity.h"
 #include "platform/FontFamilies.h"
 #include "platform/GlobalKeys.h"
+#include "platform/PrimarySelection.h"
 #include "platform/Prompts.h"
 #include "printing/Printing.h"
 #include "records/RecordBook.h"
@@ -75,6 +77,7 @@ TfrmMain::TfrmMain(QWidget* parent)
     ADOTable1 = new DataSet(nullptr, QStringLiteral("Household Inventory"),
                             schema::householdInventory(), this);
     ADOTable3 = new DataSet(nullptr, QStringLiteral("Diary"), schema::diary(), this);
+    diary::applyTableRules(*ADOTable3);
     ADOTable4 = new DataSet(nullptr, QStringLiteral("Privacy"), schema::privacy(), this);
     ADOTable5 = new DataSet(nullptr, QStringLiteral("Help"), {}, this);
     DataSource1 = new DataSource(ADOTable1, this);
@@ -90,6 +93,8 @@ TfrmMain::TfrmMain(QWidget* parent)
     buildToolPanel();
     buildPersonalLock();
     buildRecordBooks();
+    // Privacy records show nothing, to anyone or anything, until the password is given.
+    DataSource4->setConcealed(true);
     buildPrinting();
     buildPrintMenu();
     buildEditorCommands();
@@ -255,7 +260,9 @@ void TfrmMain::closeEvent(QCloseEvent* event) {
 
 bool TfrmMain::FormClose() {
     // An edit the user has not posted is saved, not thrown away; if it cannot be saved the
-    // window stays open so that nothing typed is lost.
+    // window stays open so that nothing typed is lost. A diary page may go to a file instead.
+    if (!diaryPage->storeOrSaveToFile())
+        return false;
     if (const QStringList refused = dataSets_->postPendingEdits(); !refused.isEmpty()) {
         Prompts::current().error(refused.join(QLatin1Char('\n')));
         return false;
@@ -323,8 +330,11 @@ void TfrmMain::setPrivacyPicture(int picture) {
 
 void TfrmMain::PageControl1Change() {
     const int i = PageControl1->currentIndex();
-    // Leaving the diary hides its text at once; choosing it again asks for the password.
+    // Leaving the diary or Privacy hides their content at once, also from other programs;
+    // choosing either again asks for the password.
     diaryPage->setLocked(true);
+    DataSource4->setConcealed(true);
+    primary_selection::release();
     // Page titles show on the calendar only while the diary is open to read.
     diaryCalendar->setTitlesShown(false);
     switch (i) {
@@ -373,9 +383,12 @@ void TfrmMain::PageControl1Change() {
 }
 
 void TfrmMain::lockPage(int index) {
-    personalLock->lock(PageControl1->widget(index));
+    const bool stored = personalLock->lock(PageControl1->widget(index));
     if (index == Diary) {
-        DBNavigator4->press(Button::Refresh);
+        // A page that could not be stored stays in edit; reading the table again would only
+        // try to store it once more.
+        if (stored)
+            DBNavigator4->press(Button::Refresh);
         SmoothButton1->setEnabled(true);
         setEditingToolBarsEnabled(true);
         AdvToolBar1->setEnabled(false);
@@ -396,6 +409,7 @@ void TfrmMain::OKpasswordClick() {
         pCalendar->show();
         diaryPage->DBRichEdit1->setFocus();
     } else if (i == Privacy) {
+        DataSource4->setConcealed(false);
         tsPrivacy->show();
         setPrivacyPicture(PictureOpenPadlock);
         if (auto* securityType = tsPrivacy->findChild<QWidget*>(QStringLiteral("DBEdit30")))

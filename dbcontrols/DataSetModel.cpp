@@ -14,6 +14,7 @@ DataSetModel::DataSetModel(DataSource* source, QObject* parent)
         connect(source, &DataSource::dataSetChanged, this, &DataSetModel::rebuild);
         connect(source, &DataSource::stateChanged, this, &DataSetModel::currentRowChanged);
         connect(source, &DataSource::recordChanged, this, &DataSetModel::currentRowChanged);
+        connect(source, &DataSource::concealedChanged, this, &DataSetModel::rebuild);
     }
     rebuild();
 }
@@ -57,7 +58,8 @@ Field* DataSetModel::fieldAt(int column) const {
 
 int DataSetModel::rowCount(const QModelIndex& parent) const {
     const DataSet* dataSet = source_ ? source_->activeDataSet() : nullptr;
-    return parent.isValid() || !dataSet ? 0 : dataSet->recordCount();
+    // A concealed source's grid has no rows to read, for a screen reader or anything else.
+    return parent.isValid() || !dataSet || source_->isConcealed() ? 0 : dataSet->recordCount();
 }
 
 int DataSetModel::columnCount(const QModelIndex& parent) const {

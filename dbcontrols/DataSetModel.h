@@ -18,8 +18,9 @@ struct GridColumn {
 
 // The records of a data source as a table, one row per record in the data set's order.
 // Cells show DataSet::displayText; long text and binary cells show a placeholder and are not
-// edited here. An edited cell makes its row the current record and writes the text into the
-// column, which puts the record into edit; the record is written when it is posted.
+// edited here; a concealed source shows no rows. An edited cell makes its row the current
+// record and writes the text into the column, which puts the record into edit; the record is
+// written when it is posted.
 class DataSetModel : public QAbstractTableModel {
     Q_OBJECT
 public:

@@ -578,7 +578,7 @@ void DataSet::startInsert(int position) {
 void DataSet::insert() {
     requireActive();
     checkBrowseMode();
-    startInsert(current_ < 0 ? 0 : current_);
+    startInsert(newRecordsLast_ ? recordCount() : current_ < 0 ? 0 : current_);
 }
 
 void DataSet::append() {
@@ -774,22 +774,40 @@ void DataSet::remove() {
     }
     if (rows_.empty())
         throw DataError(QStringLiteral("Cannot perform this operation on an empty dataset"));
+    const Field* kept = firstRecordColumn_.isEmpty() ? nullptr : &fieldByName(firstRecordColumn_);
+    if (kept && rows_.size() == 1)
+        throw DataError(lastRecordRefusal_);
     if (state_ == State::Edit)
         cancel();
+    const bool carry = kept && current_ == 0;
     {
         Transaction transaction(*db_);
+        if (carry) {
+            Statement move(*db_, QStringLiteral("UPDATE %1 SET %2=? WHERE rowid=?")
+                                     .arg(quotedTable(), quoteIdentifier(kept->name())));
+            bindValue(*db_, move.get(), 1, kept->kind(), rows_[0].values[kept->index()]);
+            sqlite3_bind_int64(move.get(), 2, rows_[1].rowId);
+            move.step();
+        }
         Statement statement(*db_,
                             QStringLiteral("DELETE FROM %1 WHERE rowid=?").arg(quotedTable()));
         sqlite3_bind_int64(statement.get(), 1, rows_[current_].rowId);
         statement.step();
         transaction.commit();
     }
+    if (carry)
+        rows_[1].values[kept->index()] = rows_[0].values[kept->index()];
     rows_.erase(rows_.begin() + current_);
     if (current_ >= recordCount())
         current_ = recordCount() - 1;
     eof_ = rows_.empty();
     bof_ = current_ <= 0;
     notify(DataSetEvent | MovedEvent);
+}
+
+void DataSet::keepOnFirstRecord(const QString& column, const QString& refusal) {
+    firstRecordColumn_ = column;
+    lastRecordRefusal_ = refusal;
 }
 
 Bookmark DataSet::bookmark() const {

@@ -144,8 +144,12 @@ public:
 
     // Starts editing the current record; on an empty table it starts a new record.
     void edit();
-    // Starts a new record before the current one.
+    // Starts a new record before the current one, or after the last one when new records go
+    // last.
     void insert();
+    // For a table shown in the order of its key, where a new record's place is after the last
+    // one whatever record is current.
+    void setNewRecordsLast(bool last) { newRecordsLast_ = last; }
     // Starts a new record after the last one.
     void append();
     // Writes the record being edited; the bound controls write their values first. A record
@@ -155,6 +159,10 @@ public:
     void cancel();
     // Deletes the current record (a new record not yet posted is just dropped).
     void remove();
+    // Makes column a value of the whole table, kept on its first record: removing the first
+    // record moves the value to the next one in the same transaction, and removing the only
+    // record is refused with a DataError of this text.
+    void keepOnFirstRecord(const QString& column, const QString& refusal);
     // Posts an edit in progress; does nothing otherwise.
     void checkBrowseMode();
     bool isModified() const { return modified_; }
@@ -246,6 +254,9 @@ private:
     unsigned pending_ = 0;
     std::function<void(qint64, qint64)> progress_;
     QString openError_;
+    bool newRecordsLast_ = false;
+    QString firstRecordColumn_;
+    QString lastRecordRefusal_;
 };
 
 } // namespace hl

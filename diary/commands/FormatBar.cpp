@@ -55,7 +55,7 @@ FormatBar::FormatBar(QWidget* formatBar, QWidget* alignmentBar, QComboBox* cmbFo
     connect(cmbFont_, &QComboBox::activated, this,
             [this] { runUserAction([this] { cmbFontClick(); }); });
     cmbFontSize_->setInsertPolicy(QComboBox::NoInsert);
-    cmbFontSize_->setEditText(QStringLiteral("8"));
+    showSize(QStringLiteral("8"));
     connect(cmbFontSize_, &QComboBox::activated, this,
             [this] { runUserAction([this] { cmbFontSizeClick(); }); });
     cmbFontSize_->installEventFilter(this);
@@ -131,7 +131,8 @@ void FormatBar::cmbFontClick() {
 }
 
 void FormatBar::cmbFontSizeClick() {
-    const QString text = cmbFontSize_->currentText().trimmed();
+    shownSize_ = cmbFontSize_->currentText();
+    const QString text = shownSize_.trimmed();
     if (!text.isEmpty()) {
         bool whole = false;
         const int size = text.toInt(&whole);
@@ -143,7 +144,15 @@ void FormatBar::cmbFontSizeClick() {
 }
 
 void FormatBar::cmbFontSizeExit() {
-    cmbFontSizeClick();
+    // Only a size the user gave: passing through the box leaves a selection of several sizes
+    // as it is.
+    if (cmbFontSize_->currentText() != shownSize_)
+        cmbFontSizeClick();
+}
+
+void FormatBar::showSize(const QString& size) {
+    shownSize_ = size;
+    cmbFontSize_->setEditText(size);
 }
 
 bool FormatBar::cmbFontSizeKeyPress(int key) {
@@ -189,7 +198,7 @@ void FormatBar::DBRichEdit1CurTextStyleChanged() {
     cmbFont_->setCurrentIndex(cmbFont_->findText(style.fontName, Qt::MatchFixedString));
     // A font that is not installed has no entry; its name still shows, greyed, in the box.
     cmbFont_->setPlaceholderText(style.fontName);
-    cmbFontSize_->setEditText(QString::number(std::lround(style.size)));
+    showSize(QString::number(std::lround(style.size)));
     const std::pair<const char*, bool> pressed[] = {
         {"Bold", style.bold},
         {"Italic", style.italic},

@@ -34,6 +34,7 @@ public:
     void fillFontList(QStringList families);
     void cmbFontClick();
     void cmbFontSizeClick();
+    // Leaving the size box applies the size typed there, however it was typed.
     void cmbFontSizeExit();
     // Enter runs the size and goes no further; true when the key was taken.
     bool cmbFontSizeKeyPress(int key);
@@ -59,6 +60,8 @@ private:
     void convert(int code);
     void focusEditor();
     void applyColor(bool background, const QColor& color);
+    // Shows the caret's size in the size box.
+    void showSize(const QString& size);
 
     QWidget* formatBar_;
     QWidget* alignmentBar_;
@@ -66,6 +69,8 @@ private:
     QComboBox* cmbFontSize_;
     QPointer<DBRichEdit> editor_;
     EditorCommands* commands_;
+    // The size last shown in the size box for the caret's text.
+    QString shownSize_;
 };
 
 } // namespace hl

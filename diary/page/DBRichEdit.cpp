@@ -156,11 +156,25 @@ void DBRichEdit::pasteAs(const QMimeData& data, PasteFormat format) {
         Prompts::current().message(result.message);
 }
 
+void DBRichEdit::copy() {
+    const QScopedValueRollback rich(richTransfer_, true);
+    QTextEdit::copy();
+}
+
+void DBRichEdit::cut() {
+    const QScopedValueRollback rich(richTransfer_, true);
+    QTextEdit::cut();
+}
+
 QMimeData* DBRichEdit::createMimeDataFromSelection() const {
     const QTextCursor selection = textCursor();
     auto* data = new QMimeData;
     if (!selection.hasSelection())
         return data;
+    if (!richTransfer_) {
+        data->setText(selection.selection().toPlainText());
+        return data;
+    }
     // A copy of the whole document carries the pictures the selection refers to.
     std::unique_ptr<QTextDocument> part(document()->clone());
     QTextCursor trim(part.get());
@@ -176,12 +190,20 @@ QMimeData* DBRichEdit::createMimeDataFromSelection() const {
 }
 
 void DBRichEdit::mouseMoveEvent(QMouseEvent* event) {
-    QTextEdit::mouseMoveEvent(event);
+    {
+        // A move with the button held may start dragging the selection away.
+        const QScopedValueRollback rich(richTransfer_, event->buttons() != Qt::NoButton);
+        QTextEdit::mouseMoveEvent(event);
+    }
     updateLinkCursor(event->position().toPoint(), event->modifiers());
 }
 
 void DBRichEdit::keyPressEvent(QKeyEvent* event) {
-    QTextEdit::keyPressEvent(event);
+    {
+        const QScopedValueRollback rich(richTransfer_, event->matches(QKeySequence::Copy) ||
+                                                           event->matches(QKeySequence::Cut));
+        QTextEdit::keyPressEvent(event);
+    }
     if (event->key() == Qt::Key_Control)
         updateLinkCursor(viewport()->mapFromGlobal(QCursor::pos()), event->modifiers());
 }

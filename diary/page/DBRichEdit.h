@@ -36,6 +36,12 @@ public:
     // the text once. False, with the selection unchanged, when there is none.
     bool findNext(const QString& text, QTextDocument::FindFlags flags = {});
 
+    // Put the selection on the clipboard as RTF beside its plain text. Everything else that
+    // hands the selection on, the X11 primary selection above all, which any program on the
+    // display reads whenever it likes, carries its plain text only.
+    void copy();
+    void cut();
+
     // Inserts the clipboard's content in that one form at the caret, replacing the selection;
     // nothing on a read-only editor or when the form is not offered. A message for the user
     // (content that could not be read, a picture made smaller) is shown.
@@ -45,7 +51,7 @@ protected:
     // Only RTF through our reader, plain text and pictures come in (see PasteFormats).
     bool canInsertFromMimeData(const QMimeData* source) const override;
     void insertFromMimeData(const QMimeData* source) override;
-    // RTF of the selection beside its plain text.
+    // The selection's plain text; RTF beside it while the user copies, cuts or drags.
     QMimeData* createMimeDataFromSelection() const override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
@@ -69,6 +75,8 @@ private:
     // Set while the column's value is read in, which is no change by the user.
     bool showing_ = false;
     bool overLink_ = false;
+    // Set while the user copies, cuts or drags the selection.
+    bool richTransfer_ = false;
 };
 
 } // namespace hl

@@ -8,6 +8,7 @@
 #include "diary/page/DBRichEdit.h"
 #include "diary/page/FindDialog.h"
 #include "platform/Prompts.h"
+#include "store/DataError.h"
 #include "store/DataSet.h"
 
 #include <QHBoxLayout>
@@ -165,6 +166,24 @@ void DiaryPage::setLocked(bool locked) {
         pmDiary->hide();
     }
     context_.source->setConcealed(locked);
+}
+
+bool DiaryPage::storeOrSaveToFile() {
+    DataSet* table = pages();
+    if (!table || !table->isEditing())
+        return true;
+    try {
+        table->checkBrowseMode();
+        return true;
+    } catch (const DataError& e) {
+        if (!locked_)
+            return diary::savePageToFile(*table, context_.prompts(), e.text());
+        context_.prompts().message(
+            QStringLiteral("The diary page you were writing could not be stored: %1\n\nOpen the "
+                           "Diary with your password to save it to a file before closing.")
+                .arg(e.text()));
+        return false;
+    }
 }
 
 void DiaryPage::DBNavigator4Click(Button button) {

@@ -44,6 +44,10 @@ public:
     // and blanks them; unlocking shows the current page again.
     void setLocked(bool locked);
 
+    // Stores the page being edited; when it cannot be stored, offers to save it to a file,
+    // once the diary is unlocked. True when nothing is left unstored.
+    bool storeOrSaveToFile();
+
     QWidget* Panel1 = nullptr; // the title strip
     QLabel* Label1 = nullptr;
     DBEdit* dbTitle = nullptr;

@@ -21,6 +21,7 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -85,6 +86,10 @@ private slots:
     void backgroundColourStaysForTheRunOnly();
     void selectAllAndFind();
     void refusedPostKeepsTheTyping();
+    void deletingPagesKeepsThePassword_data();
+    void deletingPagesKeepsThePassword();
+    void pageThatCannotBeStoredStillLocks();
+    void pageThatCannotBeStoredGoesToAFileAtClose();
     void lockedPageIsUnreachable();
     void programInfoPages();
 
@@ -96,6 +101,10 @@ private:
     void unlock(const QString& password = kInitialPassword);
     // Adds pages with these titles and bodies after the row holding the password.
     void addPages(const QList<QPair<QString, QString>>& pages);
+    // Another tab, then the Diary again: the password box is up.
+    void relock();
+    // Whether this password opens the diary (the password box is left up when it does not).
+    bool opens(const QString& password);
 
     std::unique_ptr<TestHome> home_;
     std::unique_ptr<ScopedPrompts> prompts_;
@@ -195,14 +204,20 @@ void TestDiaryPage::newPage() {
     QFETCH(bool, fromToolBar);
     DataSet& table = *w().ADOTable3;
     if (emptyTable) {
-        table.first();
-        table.remove();
+        // A file whose pages were all taken away by another program.
+        home_->open()->exec("DELETE FROM Diary");
+        table.refresh();
         unlock(QString());
     } else {
         addPages({{QStringLiteral("Monday"), QStringLiteral("{\\rtf1 Rain.\\par}")}});
         unlock();
-        table.last();
+        // The new page goes last also when the first page is shown.
+        if (editing)
+            table.last();
+        else
+            table.first();
     }
+    const int lastBefore = table.recordCount() - 1;
     const QString count = w().Edit5->text();
     if (editing) {
         editor().moveCursor(QTextCursor::End);
@@ -217,6 +232,13 @@ void TestDiaryPage::newPage() {
 
     QCOMPARE(table.state(), DataSet::State::Browse);
     QCOMPARE(w().Edit5->text(), count);
+    // After the last page, whichever page was shown.
+    QCOMPARE(table.recordIndex(), lastBefore + 1);
+    if (!emptyTable) {
+        w().DBNavigator4->button(Button::Prior)->click();
+        QCOMPARE(page().dbTitle->text(), QStringLiteral("Monday"));
+        w().DBNavigator4->button(Button::Next)->click();
+    }
     const QString stamp = diary::dateStamp(kNow);
     QCOMPARE(bodyText(*editor().document()), stamp);
     QCOMPARE(page().dbTitle->text(), QStringLiteral("New Page"));
@@ -420,6 +442,136 @@ void TestDiaryPage::refusedPostKeepsTheTyping() {
     QCOMPARE(bodyText(*editor().document()), QStringLiteral("draft words"));
     w().DBNavigator4->button(Button::Post)->click();
     QCOMPARE(table.state(), DataSet::State::Browse);
+}
+
+void TestDiaryPage::relock() {
+    w().PageControl1->setCurrentIndex(0);
+    w().PageControl1->setCurrentIndex(kDiaryTab);
+    QVERIFY(page().isLocked());
+    QVERIFY(w().Password->isVisible());
+}
+
+bool TestDiaryPage::opens(const QString& password) {
+    w().txtPassword->setText(password);
+    QTest::keyClick(w().txtPassword, Qt::Key_Return);
+    return !page().isLocked();
+}
+
+void TestDiaryPage::deletingPagesKeepsThePassword_data() {
+    QTest::addColumn<int>("extraPages");
+    QTest::addColumn<int>("deletions");
+    QTest::addColumn<int>("pagesLeft");
+    QTest::newRow("the first page") << 2 << 1 << 2;
+    QTest::newRow("every page, the first each time") << 2 << 3 << 1;
+    QTest::newRow("the only page") << 0 << 1 << 1;
+}
+
+void TestDiaryPage::deletingPagesKeepsThePassword() {
+    QFETCH(int, extraPages);
+    QFETCH(int, deletions);
+    QFETCH(int, pagesLeft);
+    QList<QPair<QString, QString>> extra;
+    for (int i = 0; i < extraPages; ++i)
+        extra.append({QStringLiteral("Page %1").arg(i), QStringLiteral("{\\rtf1 text\\par}")});
+    addPages(extra);
+    unlock();
+    const QString chosen = QStringLiteral("river stone 42");
+    w().btnPasswordClick();
+    w().txtChange1->setText(chosen);
+    w().txtChange2->setText(chosen);
+    w().btnChangeClick();
+
+    for (int i = 0; i < deletions; ++i) {
+        (*prompts_)->answer(true); // "Delete record?"
+        w().DBNavigator4->button(Button::First)->click();
+        w().DBNavigator4->button(Button::Delete)->click();
+    }
+    QCOMPARE(w().ADOTable3->recordCount(), pagesLeft);
+    const bool lastRefused = deletions > extraPages;
+    QCOMPARE((*prompts_)->texts(QStringLiteral("error")).size(), lastRefused ? 1 : 0);
+
+    relock();
+    QVERIFY(!opens(QString()));
+    QVERIFY(!opens(kInitialPassword));
+    QVERIFY(opens(chosen));
+    // The same after a restart, from what the file holds.
+    w_.reset();
+    startWindow();
+    w().PageControl1->setCurrentIndex(kDiaryTab);
+    QVERIFY(!opens(QString()));
+    QVERIFY(opens(chosen));
+}
+
+void TestDiaryPage::pageThatCannotBeStoredStillLocks() {
+    addPages({{QStringLiteral("Draft"), QStringLiteral("{\\rtf1 draft\\par}")}});
+    unlock();
+    DataSet& table = *w().ADOTable3;
+    table.last();
+    editor().moveCursor(QTextCursor::End);
+    QTest::keyClicks(&editor(), QStringLiteral(" held words"));
+    {
+        const std::unique_ptr<Database> other = home_->open();
+        other->exec("BEGIN IMMEDIATE");
+        w().PageControl1->setCurrentIndex(0);
+        w().PageControl1->setCurrentIndex(kDiaryTab);
+        // Locked whatever became of the page: nothing shows, the password box is up.
+        QVERIFY(page().isLocked());
+        QVERIFY(w().Password->isVisible());
+        QVERIFY(!w().tsDiary->isVisible());
+        QVERIFY(!accessibleText(&w()).contains(QLatin1String("held words")));
+        // Privacy locks too, and the user heard of the page once.
+        w().PageControl1->setCurrentIndex(TfrmMain::Privacy);
+        QVERIFY(w().Password->isVisible());
+        QVERIFY(w().tsPrivacy->isHidden());
+        QCOMPARE((*prompts_)->texts(QStringLiteral("error")).size(), 1);
+        QVERIFY((*prompts_)
+                    ->texts(QStringLiteral("error"))
+                    .first()
+                    .contains(QLatin1String("could not be stored")));
+        other->exec("ROLLBACK");
+    }
+    QCOMPARE(table.state(), DataSet::State::Edit);
+    // The next chance stores it.
+    w().PageControl1->setCurrentIndex(kDiaryTab);
+    QVERIFY(opens(kInitialPassword));
+    QCOMPARE(table.state(), DataSet::State::Browse);
+    const std::unique_ptr<Database> db = home_->open();
+    DataSet stored(db.get(), QStringLiteral("Diary"), schema::diary());
+    stored.open();
+    stored.last();
+    QVERIFY(stored.fieldByName(QStringLiteral("Notes"))
+                .asString()
+                .contains(QLatin1String("held words")));
+}
+
+void TestDiaryPage::pageThatCannotBeStoredGoesToAFileAtClose() {
+    addPages({{QStringLiteral("Night/notes"), QStringLiteral("{\\rtf1 draft\\par}")}});
+    unlock();
+    w().ADOTable3->last();
+    editor().moveCursor(QTextCursor::End);
+    QTest::keyClicks(&editor(), QStringLiteral(" kept words"));
+    const QString path = home_->path() + QStringLiteral("/rescued.rtf");
+    const std::unique_ptr<Database> other = home_->open();
+    other->exec("BEGIN IMMEDIATE");
+
+    // Declined: the window stays, the page in edit.
+    (*prompts_)->answer(false);
+    QVERIFY(!w().FormClose());
+    QCOMPARE(w().ADOTable3->state(), DataSet::State::Edit);
+
+    (*prompts_)->answer(true);
+    (*prompts_)->answer(path);
+    QVERIFY(w().FormClose());
+    other->exec("ROLLBACK");
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.permissions() &
+                 (QFile::ReadGroup | QFile::ReadOther | QFile::WriteGroup | QFile::WriteOther),
+             QFile::Permissions());
+    StyleTable styles;
+    QTextDocument body;
+    readPageBody(QString::fromUtf8(file.readAll()), body, styles);
+    QCOMPARE(bodyText(body), QStringLiteral("draft kept words"));
 }
 
 void TestDiaryPage::lockedPageIsUnreachable() {

@@ -80,6 +80,9 @@ private slots:
     void droppedRecordKeepsTheChosenOne();
     void cancelRestores();
     void removeRecords();
+    void valueKeptOnFirstRecord_data();
+    void valueKeptOnFirstRecord();
+    void newRecordsLast();
     void bookmarks();
     void refusedValues_data();
     void refusedValues();
@@ -358,6 +361,68 @@ void TestDataSet::removeRecords() {
     QVERIFY(people_->eof());
     QVERIFY_THROWS_EXCEPTION(DataError, people_->remove());
     QVERIFY(storedColumn(*home_, kPeople, QStringLiteral("First Name")).isEmpty());
+}
+
+void TestDataSet::valueKeptOnFirstRecord_data() {
+    QTest::addColumn<QStringList>("names");
+    QTest::addColumn<int>("removed");
+    QTest::addColumn<QStringList>("namesAfter");
+    QTest::addColumn<QStringList>("keptAfter");
+    // The last name of the first record is the one kept; the others are blank.
+    QTest::newRow("first of three moves it to the second")
+        << QStringList{"A", "B", "C"} << 0 << QStringList{"B", "C"} << QStringList{"Kept", ""};
+    QTest::newRow("a later record leaves it")
+        << QStringList{"A", "B", "C"} << 1 << QStringList{"A", "C"} << QStringList{"Kept", ""};
+    QTest::newRow("the last one left is refused")
+        << QStringList{"A"} << 0 << QStringList{"A"} << QStringList{"Kept"};
+}
+
+void TestDataSet::valueKeptOnFirstRecord() {
+    QFETCH(QStringList, names);
+    QFETCH(int, removed);
+    QFETCH(QStringList, namesAfter);
+    QFETCH(QStringList, keptAfter);
+    const QString kept = QStringLiteral("Last Name");
+    const QString refusal = QStringLiteral("The last record keeps the table's value.");
+    for (const QString& first : names) {
+        people_->append();
+        people_->fieldByName(QStringLiteral("First Name")).setAsString(first);
+        people_->fieldByName(kept).setAsString(first == names.first() ? QStringLiteral("Kept")
+                                                                      : QString());
+        people_->post();
+    }
+    people_->keepOnFirstRecord(kept, refusal);
+    people_->moveTo(removed);
+    if (names.size() == 1) {
+        try {
+            people_->remove();
+            QFAIL("the only record was removed");
+        } catch (const DataError& e) {
+            QCOMPARE(e.text(), refusal);
+        }
+    } else {
+        people_->remove();
+    }
+    QCOMPARE(storedColumn(*home_, kPeople, QStringLiteral("First Name")), namesAfter);
+    QCOMPARE(storedColumn(*home_, kPeople, kept), keptAfter);
+    // The data set shows what is stored.
+    people_->first();
+    QCOMPARE(people_->fieldByName(kept).asString(), keptAfter.first());
+}
+
+void TestDataSet::newRecordsLast() {
+    addPeople(*people_, {QStringLiteral("A"), QStringLiteral("B")});
+    people_->setNewRecordsLast(true);
+    people_->first();
+    people_->insert();
+    QCOMPARE(people_->recordIndex(), 2);
+    people_->fieldByName(QStringLiteral("First Name")).setAsString(QStringLiteral("C"));
+    people_->post();
+    people_->prior();
+    QCOMPARE(name(*people_), QStringLiteral("B"));
+    people_->refresh();
+    people_->last();
+    QCOMPARE(name(*people_), QStringLiteral("C"));
 }
 
 void TestDataSet::bookmarks() {
