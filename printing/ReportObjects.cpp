@@ -6,13 +6,18 @@
 
 namespace hl::printing {
 
-void CrossTab::addValue(int row, const QString& column, const QString& cell) {
+int CrossTab::addColumn(const QString& column) {
     int c = columnIndex_.value(column, -1);
     if (c < 0) {
         c = static_cast<int>(columns_.size());
         columns_.append(column);
         columnIndex_.insert(column, c);
     }
+    return c;
+}
+
+void CrossTab::addValue(int row, const QString& column, const QString& cell) {
+    const int c = addColumn(column);
     // Rows nearly always arrive in order: only an earlier number needs a search.
     std::size_t r = rowKeys_.size();
     if (!rowKeys_.empty() && row <= rowKeys_.back()) {
@@ -58,8 +63,9 @@ void CrossTab::assign(QStringList columns, std::vector<QStringList> rows) {
 
 QString cellText(const DataSet& table, int field) {
     const Field& f = *table.fields().at(static_cast<std::size_t>(field));
+    // An empty picture or file prints nothing, as any other empty value does.
     if (f.isBinary())
-        return f.displayText();
+        return f.isNull() ? QString() : f.displayText();
     return f.asString();
 }
 
@@ -72,6 +78,9 @@ void fillFromTable(CrossTab& grid, DataSet& table) {
         ~Resume() { table.enableControls(); }
     } resume{table};
     const int fieldCount = static_cast<int>(table.fields().size());
+    // The heading row prints even when there is no record under it.
+    for (const auto& field : table.fields())
+        grid.addColumn(field->displayLabel());
     int counter = 0;
     while (!table.eof()) {
         for (int f = 0; f < fieldCount; ++f)

@@ -48,6 +48,8 @@ public:
     explicit CrossTab(QString name)
         : ReportObject(std::move(name)) {}
 
+    // Adds the column, when new, at the end; answers its index.
+    int addColumn(const QString& column);
     void addValue(int row, const QString& column, const QString& cell);
     void clear();
 
@@ -67,12 +69,14 @@ private:
     std::vector<QStringList> rows_;
 };
 
-// What the grid shows for a field of the current record: the data layer's text; for a
-// picture or file, the short mark the record grids show instead of its bytes.
+// What the grid shows for a field of the current record: the data layer's text; for a stored
+// picture or file, the short mark the record grids show instead of its bytes; nothing for an
+// empty one.
 QString cellText(const DataSet& table, int field);
 
 // Walks the table from its first record to its end and adds every field of every record to
-// the grid: the record's number as row, the field's label as column. The first move stores a
+// the grid: the record's number as row, the field's label as column. Every field has its
+// column, in the table's order, even when the table has no records. The first move stores a
 // pending change of the current record, and the table is left on its last record. Bound
 // controls are updated once, at the end. Throws the data layer's error when the table is
 // closed.

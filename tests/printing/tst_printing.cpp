@@ -312,8 +312,10 @@ void TestPrinting::previewPageSetupAndSavedReport() {
     (*prompts_)->answer(path(QStringLiteral("reopened.pdf")));
     (*prompts_)->inDialog([&](QDialog& dialog) {
         ReportPreview* p = preview(dialog);
-        [&] { QCOMPARE(p->outline->count(), 1); }();
+        // The empty table's report is its heading row alone; the saved one has many more pages.
+        const int headingOnly = p->outline->count();
         p->openAction->trigger();
+        [&] { QVERIFY(p->outline->count() > headingOnly); }();
         p->exportAction->trigger();
         return 0;
     });

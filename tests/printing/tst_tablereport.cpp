@@ -59,6 +59,8 @@ private slots:
 
     void gridKeepsArrivalAndRowOrder();
     void emptyTable();
+    void photographCell_data();
+    void photographCell();
     void onePersonInDeclaredOrder();
     void widerThanThePageGoesAcrossThenDown();
     void rowHigherThanAPageContinues();
@@ -129,12 +131,40 @@ void TestTableReport::emptyTable() {
     TableReport report;
     fillFromPeople(report);
     report.prepare();
-    QVERIFY(report.grid().columns().isEmpty());
+    QCOMPARE(report.grid().columns(), names(schema::people()));
     QCOMPARE(report.grid().rowCount(), 0);
-    QCOMPARE(report.pageCount(), 1);
     const QStringList pages = pdfPages(pdf(report));
-    QCOMPARE(pages.size(), 1);
-    QCOMPARE(pages[0].simplified(), QStringLiteral("Table 1"));
+    QVERIFY(pages[0].contains(QStringLiteral("Table")));
+    const QString text = pages.join(QLatin1Char('\n'));
+    for (const QString& heading : names(schema::people()))
+        QVERIFY2(text.contains(heading), qPrintable(heading));
+}
+
+void TestTableReport::photographCell_data() {
+    QTest::addColumn<QByteArray>("photograph");
+    QTest::addColumn<QString>("printed");
+    QTest::newRow("stored") << QByteArray("BM\x00\x01", 4) << "(BLOB)";
+    QTest::newRow("none") << QByteArray() << "";
+}
+
+// A picture prints as a mark, never as its bytes; no picture prints nothing.
+void TestTableReport::photographCell() {
+    QFETCH(QByteArray, photograph);
+    QFETCH(QString, printed);
+    people_->append();
+    people_->fieldByName(QStringLiteral("Last Name")).setAsString(QStringLiteral("Lovelace"));
+    if (!photograph.isEmpty())
+        people_->fieldByName(QStringLiteral("Photograph")).loadFromBytes(photograph);
+    people_->post();
+    TableReport report;
+    fillFromPeople(report);
+    report.prepare();
+    const int column = int(report.grid().columns().indexOf(QStringLiteral("Photograph")));
+    QCOMPARE(report.grid().cell(0, column), printed);
+    const QString text = pdfPages(pdf(report)).join(QLatin1Char('\n'));
+    QVERIFY(text.contains(QStringLiteral("Lovelace")));
+    QVERIFY(!text.contains(QStringLiteral("BM")));
+    QCOMPARE(text.contains(QStringLiteral("blob"), Qt::CaseInsensitive), !printed.isEmpty());
 }
 
 void TestTableReport::onePersonInDeclaredOrder() {
