@@ -14,6 +14,7 @@
 #include "store/DataSet.h"
 #include "store/Database.h"
 #include "store/Schema.h"
+#include "tests/support/AccessibleNames.h"
 #include "tests/support/KnownConnection.h"
 #include "tests/support/ScriptedPrompts.h"
 #include "tests/support/TestHome.h"
@@ -34,6 +35,7 @@
 #include <QtTest>
 
 using namespace hl;
+using hl::test::accessibleText;
 using hl::test::ScopedPrompts;
 using hl::test::TestHome;
 using Button = navigator::Button;
@@ -47,25 +49,6 @@ const QDateTime kNow(QDate(2026, 7, 14), QTime(9, 30, 15));
 
 QString bodyText(const QTextDocument& document) {
     return rtf::plainText(document).trimmed();
-}
-
-// Everything the window tells assistive tools: names, values, descriptions and text.
-void collectAccessibleText(QAccessibleInterface* node, QStringList& out, int depth = 0) {
-    if (!node || depth > 64)
-        return;
-    for (const QAccessible::Text kind :
-         {QAccessible::Name, QAccessible::Value, QAccessible::Description, QAccessible::Help})
-        out.append(node->text(kind));
-    if (QAccessibleTextInterface* text = node->textInterface())
-        out.append(text->text(0, text->characterCount()));
-    for (int i = 0; i < node->childCount(); ++i)
-        collectAccessibleText(node->child(i), out, depth + 1);
-}
-
-QString accessibleText(QWidget* root) {
-    QStringList out;
-    collectAccessibleText(QAccessible::queryAccessibleInterface(root), out);
-    return out.join(QLatin1Char('\n'));
 }
 
 } // namespace

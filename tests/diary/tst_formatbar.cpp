@@ -52,6 +52,7 @@ private slots:
     void fontForTwoStyles();
     void sizeBox_data();
     void sizeBox();
+    void passingThroughTheSizeBoxChangesNothing();
     void caretShowsItsFormat();
     void alignmentButtonsFollowTheParagraph();
     void colourPickers();
@@ -168,6 +169,27 @@ void TestFormatBar::sizeBox() {
     const double expected = size == 0 ? before.size : size;
     QCOMPARE(styleAt(*editor().document(), 0).size, expected);
     QCOMPARE(styleAt(*editor().document(), 8).size, expected);
+}
+
+void TestFormatBar::passingThroughTheSizeBoxChangesNothing() {
+    openPage();
+    // "Heading" at 18 points beside "Normal " at 10, then all of it selected.
+    QTextCursor heading(editor().document());
+    heading.setPosition(7);
+    heading.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
+    editor().setTextCursor(heading);
+    w().cmbFontSize->setFocus();
+    w().cmbFontSize->lineEdit()->clear();
+    QTest::keyClicks(w().cmbFontSize, QStringLiteral("18"));
+    QTest::keyClick(w().cmbFontSize, Qt::Key_Return);
+    selectAll();
+    QCOMPARE(styleAt(*editor().document(), 0).size, 10.0);
+    QCOMPARE(styleAt(*editor().document(), 8).size, 18.0);
+
+    w().cmbFontSize->setFocus();
+    w().cmbFont->setFocus();
+    QCOMPARE(styleAt(*editor().document(), 0).size, 10.0);
+    QCOMPARE(styleAt(*editor().document(), 8).size, 18.0);
 }
 
 void TestFormatBar::caretShowsItsFormat() {
@@ -348,6 +370,7 @@ void TestFormatBar::lockedDiaryIsLeftAlone() {
     bar().CharacterSelector1SelectChar(QChar(0xA9));
     bar().colorPicker1->findChild<QToolButton*>(QStringLiteral("#ff0000"))->click();
     QCOMPARE(w().RVStyle1.textStyleCount(), count);
+    w().ADOTable3->last();
     QCOMPARE(w().ADOTable3->fieldByName(QStringLiteral("Notes")).asString(), before);
     QVERIFY(!w().ADOTable3->isEditing());
     // The hidden editor never takes the focus, through which the commands would reach it.

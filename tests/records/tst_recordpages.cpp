@@ -108,6 +108,7 @@ private slots:
     void pageSearchButtons();
     void searchOnTabsWithoutTable();
     void lockedPrivacyIsNotSearched();
+    void lockedPrivacyIsNotRead();
     void documentSearchReadsTheOpenFolder();
     void photographStoredAndSeenAfterRestart_data();
     void photographStoredAndSeenAfterRestart();
@@ -422,6 +423,31 @@ void TestRecordPages::lockedPrivacyIsNotSearched() {
              QStringLiteral("Acme"));
 }
 
+void TestRecordPages::lockedPrivacyIsNotRead() {
+    TfrmMain& w = *f_.window;
+    const QString account = QStringLiteral("Quillwort savings");
+    const QString place = QStringLiteral("Behind the blue clock");
+    w.ADOTable4->append();
+    w.ADOTable4->fieldByName(QStringLiteral("Security Name")).setAsString(account);
+    w.ADOTable4->fieldByName(QStringLiteral("Secret Place")).setAsString(place);
+    w.ADOTable4->post();
+    const auto readable = [&] {
+        const QString tree = hl::test::accessibleText(&w);
+        return tree.contains(account) || tree.contains(place);
+    };
+    // At start, with the password box up, and after the tab locks again: neither the form
+    // nor the grid gives anything away, to a screen reader or any other program.
+    QVERIFY(!readable());
+    w.PageControl1->setCurrentIndex(TfrmMain::Privacy);
+    QVERIFY(!readable());
+    unlockPrivacy();
+    QVERIFY(readable());
+    QCOMPARE(w.DBGrid3->model()->rowCount(), 1);
+    w.PageControl1->setCurrentIndex(TfrmMain::People);
+    QVERIFY(!readable());
+    QCOMPARE(w.DBGrid3->model()->rowCount(), 0);
+}
+
 void TestRecordPages::documentSearchReadsTheOpenFolder() {
     TfrmMain& w = *f_.window;
     addRecord(*w.ADOTable6, QStringLiteral("Document Name"), QStringLiteral("Lease"));
@@ -492,6 +518,8 @@ void TestRecordPages::photographStoredAndSeenAfterRestart() {
     QCOMPARE(f_.window->TempFileName, QDir(f_.home->path()).filePath(QStringLiteral("Pic.bmp")));
 
     restart();
+    if (page == TfrmMain::Privacy)
+        unlockPrivacy();
     QCOMPARE(box()->picture().size(), stored);
 }
 

@@ -43,4 +43,26 @@ QStringList unnamedControls(const QWidget& root, const std::function<bool(const 
     return unnamed;
 }
 
+namespace {
+
+void collectAccessibleText(QAccessibleInterface* node, QStringList& out, int depth) {
+    if (!node || depth > 64)
+        return;
+    for (const QAccessible::Text kind :
+         {QAccessible::Name, QAccessible::Value, QAccessible::Description, QAccessible::Help})
+        out.append(node->text(kind));
+    if (QAccessibleTextInterface* text = node->textInterface())
+        out.append(text->text(0, text->characterCount()));
+    for (int i = 0; i < node->childCount(); ++i)
+        collectAccessibleText(node->child(i), out, depth + 1);
+}
+
+} // namespace
+
+QString accessibleText(QWidget* root) {
+    QStringList out;
+    collectAccessibleText(QAccessible::queryAccessibleInterface(root), out, 0);
+    return out.join(QLatin1Char('\n'));
+}
+
 } // namespace hl::test

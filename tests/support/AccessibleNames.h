@@ -16,4 +16,8 @@ namespace hl::test {
 QStringList unnamedControls(const QWidget& root,
                             const std::function<bool(const QWidget&)>& skip = {});
 
+// Everything the window under root tells assistive tools, hidden objects included: every
+// name, value, description and help text and every text, one per line.
+QString accessibleText(QWidget* root);
+
 } // namespace hl::test
