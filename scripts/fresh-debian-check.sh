@@ -8,10 +8,12 @@
 # $HL_CHECK_CACHE; every check unpacks a new copy of it and removes that copy afterwards, so no
 # check ever sees what an earlier build left behind.
 #
+# The packages come from the archive apt on this machine is configured to use for the suite;
+# with no such source the check stops before it starts.
+#
 # Settings (environment): HL_CHECK_CACHE (default /var/cache/hearthledger), HL_CHECK_WORK
-# (where the copy is unpacked, default /var/tmp), HL_CHECK_MIRROR (default: the Debian mirror
-# apt uses here), HL_CHECK_START_SECONDS (how long the program must stay up, default 10),
-# HL_CHECK_KEEP=1 (keep the root after the check, for a look inside).
+# (where the copy is unpacked, default /var/tmp), HL_CHECK_START_SECONDS (how long the program
+# must stay up, default 10), HL_CHECK_KEEP=1 (keep the root after the check, for a look inside).
 set -euo pipefail
 
 suite=bookworm
@@ -36,26 +38,53 @@ head=$(git -C "$repo" rev-parse HEAD)
 [ -z "$(git -C "$repo" status --porcelain --untracked-files=no)" ] ||
     say "note: uncommitted changes in $repo are not part of the check (it uses HEAD, $head)"
 
-# The Debian mirror apt uses on this machine: the first URI that serves the suite.
+# The archive apt on this machine uses for the suite: the first URI of an enabled binary
+# source (one-line or deb822 form) that lists it. Prints nothing when there is none.
 host_mirror() {
-    local files=()
-    [ -f /etc/apt/sources.list ] && files+=(/etc/apt/sources.list)
-    for f in /etc/apt/sources.list.d/*.list /etc/apt/sources.list.d/*.sources; do
+    local etc=${1:-/etc/apt} files=() f
+    for f in "$etc/sources.list" "$etc"/sources.list.d/*.list "$etc"/sources.list.d/*.sources; do
         [ -f "$f" ] && files+=("$f")
     done
     [ ${#files[@]} -gt 0 ] || return 0
     awk -v suite="$suite" '
-        /^[[:space:]]*deb[[:space:]]/ {
-            n = 2; if ($n ~ /^\[/) { while ($n !~ /\]$/) n++; n++ }
-            if ($(n + 1) == suite) { print $n; exit }
+        function usable(uri) { return uri ~ /^(https?|file):/ }
+        function stanza_end(    u) {
+            split(uris, u, " ")
+            if (!found && (" " types " ") ~ / deb / && tolower(enabled) != "no" &&
+                (" " suites " ") ~ (" " suite " ") && usable(u[1])) {
+                print u[1]
+                found = 1
+            }
+            types = uris = suites = enabled = ""
         }
-        /^URIs:/ { uri = $2 }
-        /^Suites:/ { for (i = 2; i <= NF; i++) if ($i == suite && uri != "") { print uri; exit } }
-        /^[[:space:]]*$/ { uri = "" }
+        found { exit }
+        FNR == 1 { stanza_end() }
+        /^[[:space:]]*#/ { next }
+        /^[[:space:]]*deb[[:space:]]/ {
+            n = 2
+            if ($n ~ /^\[/) {
+                while (n <= NF && $n !~ /\]$/) n++
+                n++
+            }
+            if ($(n + 1) == suite && usable($n)) { print $n; found = 1 }
+            next
+        }
+        /^[[:space:]]*$/ { stanza_end(); next }
+        {
+            field = tolower($1)
+            value = $0
+            sub(/^[^:]*:[[:space:]]*/, "", value)
+            if (field == "types:") types = value
+            else if (field == "uris:") uris = value
+            else if (field == "suites:") suites = value
+            else if (field == "enabled:") enabled = value
+        }
+        END { if (!found) stanza_end() }
     ' "${files[@]}"
 }
-mirror=${HL_CHECK_MIRROR:-$(host_mirror)}
-mirror=${mirror:-http://deb.debian.org/debian}
+mirror=$(host_mirror)
+[ -n "$mirror" ] ||
+    die "apt on this machine has no enabled source for Debian $suite (in /etc/apt/sources.list or /etc/apt/sources.list.d/): the fresh root is made from the archive apt uses here, so add one first"
 
 work=$(mktemp -d "${HL_CHECK_WORK:-/var/tmp}/hearthledger-check.XXXXXX")
 root=$work/root
