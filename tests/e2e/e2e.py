@@ -55,6 +55,8 @@ def area(left, top, right, bottom):
 
 
 PRINT_BUTTON = place(770, 15)
+# The caption's "Minimize to tray" button, second from the right.
+TRAY_BUTTON = ("747", "13")
 HOT_KEY_3 = place(328, 403)
 KEY_3_BUTTON = place(468, 405)
 # Places in the client area: its middle, the tab bar and the Household Items tab, and on that
@@ -206,6 +208,34 @@ class Xlib:
         finally:
             self.lib.XCloseDisplay(display)
 
+    def grab_is_free(self, display_name, key, modifiers):
+        """Whether another program could grab key with exactly these modifiers (an X modifier
+        mask) on the root window now: the grab is tried and let go again."""
+        errors = []
+        handler_type = ctypes.CFUNCTYPE(ctypes.c_int, ctypes.c_void_p, ctypes.c_void_p)
+        handler = handler_type(lambda display, event: errors.append(1) or 0)
+        self.lib.XSetErrorHandler.restype = ctypes.c_void_p
+        self.lib.XSetErrorHandler.argtypes = [handler_type]
+        self.lib.XUngrabKey.argtypes = [ctypes.c_void_p, ctypes.c_int, ctypes.c_uint,
+                                        ctypes.c_ulong]
+        display = self.lib.XOpenDisplay(display_name.encode())
+        check(display, f"cannot open display {display_name}")
+        previous = self.lib.XSetErrorHandler(handler)
+        try:
+            root = self.lib.XDefaultRootWindow(display)
+            keycode = self.lib.XKeysymToKeycode(display, self.lib.XStringToKeysym(key.encode()))
+            self.lib.XGrabKey(display, keycode, modifiers, root, 1, Xlib.GRAB_MODE_ASYNC,
+                              Xlib.GRAB_MODE_ASYNC)
+            self.lib.XSync(display, 0)
+            free = not errors
+            if free:
+                self.lib.XUngrabKey(display, keycode, modifiers, root)
+                self.lib.XSync(display, 0)
+            return free
+        finally:
+            self.lib.XCloseDisplay(display)
+            self.lib.XSetErrorHandler(ctypes.cast(previous, handler_type))
+
     def grab_ctrl_alt(self, display_name, key):
         """Grabs Ctrl+Alt+key on the root window from a connection of its own, held until the
         returned display is closed with XCloseDisplay."""
@@ -217,6 +247,20 @@ class Xlib:
                           Xlib.GRAB_MODE_ASYNC)
         self.lib.XSync(display, 0)
         return display
+
+
+def tray_owned(display_name):
+    """Whether a tray host owns the tray of screen 0."""
+    lib = Xlib().lib
+    lib.XGetSelectionOwner.restype = ctypes.c_ulong
+    lib.XGetSelectionOwner.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
+    display = lib.XOpenDisplay(display_name.encode())
+    check(display, f"cannot open display {display_name}")
+    try:
+        return lib.XGetSelectionOwner(
+            display, lib.XInternAtom(display, b"_NET_SYSTEM_TRAY_S0", 0)) != 0
+    finally:
+        lib.XCloseDisplay(display)
 
 
 def dbus_python():
@@ -307,6 +351,16 @@ class Session:
             ["openbox", "--sm-disable"], env=self.env, stdout=log, stderr=subprocess.STDOUT,
             start_new_session=True))
         wait_until("the window manager", lambda: Xlib().has_window_manager(self.display))
+
+    def start_tray_host(self):
+        if not shutil.which("trayer"):
+            raise Skip("trayer not installed (scripts/install-deps.sh test)")
+        tray = subprocess.Popen(["trayer", "--edge", "bottom", "--align", "right",
+                                 "--widthtype", "request", "--height", "24"],
+                                env=self.env, stdout=subprocess.DEVNULL,
+                                stderr=subprocess.DEVNULL)
+        self.processes.append(tray)
+        wait_until("the tray host", lambda: tray_owned(self.display))
 
     def start_accessibility(self):
         """A private session bus; Qt starts the accessibility bus on it when asked to."""
@@ -492,19 +546,23 @@ def window_caption(session, animation):
 
 
 def second_instance(session, animation):
+    """A second start shows the first copy's window, also when it is hidden, and ends without
+    a window of its own."""
     first = session.start()
     main = session.wait_window(first, MAIN_TITLE)
     copy = os.stat(session.animation_copy)
 
-    second = session.start()
-    box = session.wait_window(second, BOX_TITLE)
-    session.press(box, "Return")
-    session.wait_exit(second)
+    for hidden in (False, True):
+        if hidden:
+            session.type_keys("ctrl+alt+h")
+            wait_hidden(session, first, main)
+        second = session.start()
+        session.wait_exit(second)
+        wait_shown(session, first, main)
 
     check(first.poll() is None, "the first instance ended")
-    check(main in session.windows(first), "the first instance's window went")
-    check(not any(t.startswith(MAIN_TITLE) for p, t in session.seen if p == second.pid),
-          "the second instance showed a main window")
+    check(not any(p != first.pid for p, t in session.seen),
+          f"a second instance showed a window: {sorted(session.seen)}")
     # The copy is replaced through a new file, so a rewrite would show as a new inode.
     again = os.stat(session.animation_copy)
     check((again.st_ino, again.st_mtime_ns) == (copy.st_ino, copy.st_mtime_ns),
@@ -673,9 +731,66 @@ def hot_key_held_elsewhere(session, animation):
     check("held by another program" in session.log(program), "the refusal was not logged")
     # The slot that got its combination works.
     session.type_keys("ctrl+alt+o")
-    session.type_keys("ctrl+s")
+    session.type_keys("ctrl+alt+s")
     check(main in session.windows(program), "the window went")
     Xlib().lib.XCloseDisplay(held)
+
+
+def editing_keys_stay_free(session, animation):
+    """Combinations without Alt are every program's editing and typing keys: the program's
+    hot keys, default or stored without Alt, leave them to other programs."""
+    with open(session.settings, "w") as ini:
+        ini.write("[HotKeys]\nKey3=72\n")
+    program = session.start()
+    session.wait_window(program, MAIN_TITLE)
+    wait_until("Key3 to be stored", lambda: "Key3=32840" in open(session.settings).read())
+    xlib = Xlib()
+    ctrl, alt = Xlib.CONTROL_MASK, Xlib.MOD1_MASK
+    for key, modifiers, free in (("s", ctrl, True), ("h", 0, True), ("s", ctrl | alt, False),
+                                 ("h", alt, False)):
+        check(xlib.grab_is_free(session.display, key, modifiers) == free,
+              f"{key} with modifiers {modifiers} is {'taken' if free else 'free'}")
+
+
+def hide_key_and_tray(session, animation):
+    """With a tray host, the hide key hides the window behind the tray icon; and after a trip
+    through the tray, a message box closing while the window is hidden does not end the
+    program."""
+    session.start_tray_host()
+    program = session.start()
+    main = session.wait_window(program, MAIN_TITLE)
+
+    # The icon's window carries the program's name, as a message box does; no box is open
+    # while the icons are looked for.
+    def tray_icons():
+        return [w for w in session.windows(program) if w != main]
+
+    # There and back through the tray.
+    session.xdotool("mousemove", "--window", str(main), *TRAY_BUTTON, "click", "1")
+    wait_hidden(session, program, main)
+    wait_until("the tray icon", tray_icons)
+    session.type_keys("ctrl+alt+o")
+    wait_shown(session, program, main)
+    wait_until("the tray icon to go", lambda: not tray_icons())
+
+    session.type_keys("ctrl+alt+h")
+    wait_hidden(session, program, main)
+    icons = wait_until("the tray icon", tray_icons)
+    # Asked to close while hidden, the program asks first; No keeps it running.
+    session.request_close(main)
+    box = wait_until("the exit question", lambda: next(
+        (w for w, t in session.windows(program).items() if t == BOX_TITLE and w not in icons),
+        None))
+    session.press(box, "n")
+    session.wait_gone(program, box)
+    session.type_keys("ctrl+alt+o")
+    wait_shown(session, program, main)
+    check(program.poll() is None, "the program ended")
+
+    session.request_close(main)
+    session.press(session.wait_window(program, BOX_TITLE), "y")
+    check(session.wait_exit(program) == 0, f"exit code {program.returncode}")
+    check(not os.path.exists(session.animation_copy), "the animation copy is still there")
 
 
 def screen_saver(session, animation):
@@ -684,7 +799,7 @@ def screen_saver(session, animation):
     fake = session.fake_desktop("screensaver")
     program = session.start()
     session.wait_window(program, MAIN_TITLE)
-    session.type_keys("ctrl+s")
+    session.type_keys("ctrl+alt+s")
     fake.wait_line("the screen saver request", lambda line: line == "SetActive True")
 
 
@@ -698,7 +813,8 @@ def portal_shortcuts(session, animation):
     bound = fake.wait_line("the shortcuts to be bound",
                            lambda line: line.startswith("BindShortcuts "))
     check(json.loads(bound.split(" ", 1)[1]) ==
-          {"MyHotKey_1": "CTRL+s", "MyHotKey_2": "CTRL+ALT+o", "MyHotKey_3": "CTRL+ALT+h"},
+          {"MyHotKey_1": "CTRL+ALT+s", "MyHotKey_2": "CTRL+ALT+o",
+           "MyHotKey_3": "CTRL+ALT+h"},
           f"bound {bound}")
     # No X11 grab: the combination reaches the program only through the portal.
     session.type_keys("ctrl+alt+h")
@@ -771,8 +887,8 @@ def locked_database_reports_once(session, animation):
 TESTS = {f.__name__: f for f in
          (window_caption, second_instance, missing_database, exit_removes_animation,
           hot_keys_hide_and_show, hot_key_chosen_in_setup_group, hot_key_held_elsewhere,
-          screen_saver, portal_shortcuts, sigterm_saves_typing, sighup_saves_typing,
-          locked_database_reports_once)}
+          editing_keys_stay_free, hide_key_and_tray, screen_saver, portal_shortcuts,
+          sigterm_saves_typing, sighup_saves_typing, locked_database_reports_once)}
 
 
 def main():

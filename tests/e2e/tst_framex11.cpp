@@ -4,6 +4,8 @@
 #include "app/Unit1.h"
 #include "chrome/OpeningBanner.h"
 #include "chrome/WindowFrame.h"
+#include "hotkeys/HotKeyEdit.h"
+#include "hotkeys/HotKeyPage.h"
 #include "store/DataSet.h"
 #include "tests/support/KnownConnection.h"
 #include "tests/support/ScriptedPrompts.h"
@@ -17,6 +19,8 @@
 #include <QTabWidget>
 #include <QToolButton>
 #include <QtTest>
+
+#include <xcb/xcb.h>
 
 using namespace hl;
 
@@ -63,6 +67,42 @@ QWidget* trayIconWindow() {
     return nullptr;
 }
 
+// Another program's connection to the X server, holding a key grab on the root window.
+class OtherProgram {
+public:
+    OtherProgram()
+        : connection_(xcb_connect(nullptr, nullptr)) {}
+    ~OtherProgram() { xcb_disconnect(connection_); }
+    OtherProgram(const OtherProgram&) = delete;
+    OtherProgram& operator=(const OtherProgram&) = delete;
+
+    // Grabs keycode with modifiers; false when the server refuses.
+    bool grab(xcb_keycode_t keycode, quint16 modifiers) {
+        const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection_)).data;
+        xcb_generic_error_t* error = xcb_request_check(
+            connection_, xcb_grab_key_checked(connection_, 0, screen->root, modifiers, keycode,
+                                              XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC));
+        free(error);
+        return !error;
+    }
+
+private:
+    xcb_connection_t* connection_;
+};
+
+// The keycode xdotool's keyboard gives a letter.
+xcb_keycode_t keycodeOf(const QString& letter) {
+    QProcess process;
+    process.start(QStringLiteral("xmodmap"), {QStringLiteral("-pke")});
+    process.waitForFinished();
+    for (const QByteArray& line : process.readAllStandardOutput().split('\n')) {
+        const QList<QByteArray> words = line.simplified().split(' ');
+        if (words.size() > 3 && words[0] == "keycode" && words[3] == letter.toLatin1())
+            return xcb_keycode_t(words[1].toInt());
+    }
+    return 0;
+}
+
 } // namespace
 
 class TestFrameX11 : public QObject {
@@ -75,6 +115,7 @@ private slots:
     void noTrayHost();
     void snapping();
     void proportionalScaling();
+    void takenCombinationIsShown();
 
 private:
     std::unique_ptr<test::TestHome> home_;
@@ -174,6 +215,27 @@ void TestFrameX11::proportionalScaling() {
     QCOMPARE(w.clientArea->size(), QSize(784, 572));
     QCOMPARE(w.windowFrame->caption->font().pixelSize(), 14);
     QCOMPARE(w.PageControl1->geometry().width(), 784);
+}
+
+void TestFrameX11::takenCombinationIsShown() {
+    hotkeys::HotKeyPage& page = *w_->hotKeyPage;
+    w_->HotKeysSetup1Click();
+    const xcb_keycode_t o = keycodeOf(QStringLiteral("o"));
+    QVERIFY(o != 0);
+    // While the program holds Ctrl+Alt+O, no one else gets it.
+    OtherProgram other;
+    QVERIFY(!other.grab(o, XCB_MOD_MASK_CONTROL | XCB_MOD_MASK_1));
+
+    // Let go by the program and taken by the other, it is refused, and the group says so.
+    page.HotKey2->setHotKey(0);
+    w_->Changes2Click();
+    QVERIFY(other.grab(o, XCB_MOD_MASK_CONTROL | XCB_MOD_MASK_1));
+    page.HotKey2->setHotKey(49231);
+    w_->Changes2Click();
+    QVERIFY(page.lbStatus2->isVisible());
+    QCOMPARE(page.lbStatus2->text(), QStringLiteral("Ctrl+Alt+O is taken by another program."));
+    QVERIFY(!page.lbStatus1->isVisible());
+    QVERIFY(!page.lbStatus3->isVisible());
 }
 
 QTEST_MAIN(TestFrameX11)

@@ -9,28 +9,12 @@ owns the tray, runs COMMAND with DISPLAY set and a private XDG_RUNTIME_DIR, and 
 COMMAND's exit code (77, skipped, when a tool is missing).
 """
 import argparse
-import ctypes
 import os
 import shutil
 import subprocess
 import sys
 
-from e2e import SKIP, WAIT, Failure, Session, Xlib, check, wait_until
-
-
-def tray_owned(display_name):
-    """Whether a tray host owns the tray of screen 0."""
-    xlib = Xlib()
-    lib = xlib.lib
-    lib.XGetSelectionOwner.restype = ctypes.c_ulong
-    lib.XGetSelectionOwner.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
-    display = lib.XOpenDisplay(display_name.encode())
-    check(display, f"cannot open display {display_name}")
-    try:
-        return lib.XGetSelectionOwner(
-            display, lib.XInternAtom(display, b"_NET_SYSTEM_TRAY_S0", 0)) != 0
-    finally:
-        lib.XCloseDisplay(display)
+from e2e import SKIP, WAIT, Failure, Session
 
 
 def main():
@@ -54,12 +38,7 @@ def main():
             subprocess.run(["xrdb", "-merge"], input=f"Xft.dpi: {options.dpi}\n", text=True,
                            env=session.env, check=True, timeout=WAIT)
         if options.tray:
-            tray = subprocess.Popen(["trayer", "--edge", "bottom", "--align", "right",
-                                     "--widthtype", "request", "--height", "24"],
-                                    env=session.env, stdout=subprocess.DEVNULL,
-                                    stderr=subprocess.DEVNULL)
-            session.processes.append(tray)
-            wait_until("the tray host", lambda: tray_owned(session.display))
+            session.start_tray_host()
         code = subprocess.run(command, env=session.env, timeout=300).returncode
     except Failure as e:
         print(f"FAIL: {e}", file=sys.stderr)
