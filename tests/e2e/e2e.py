@@ -68,6 +68,7 @@ INSERT_BUTTON = place(119, 548)
 ITEM_NAME = place(337, 118)
 ITEM_NAME_TEXT = area(237, 110, 437, 126)
 NEW_ROW = area(8, 372, 776, 388)
+ICONIC = 3  # a minimised window's WM_STATE
 WAIT = 30  # seconds; only a bound against hangs (a loaded machine runs two at once)
 SKIP = 77
 
@@ -174,6 +175,27 @@ class Xlib:
             if data:
                 self.lib.XFree(data)
             return status == 0 and count.value > 0
+        finally:
+            self.lib.XCloseDisplay(display)
+
+    def wm_state(self, display_name, window):
+        """The window's WM_STATE as the window manager set it: 0 withdrawn, 1 normal,
+        3 iconic; None without one."""
+        display = self.lib.XOpenDisplay(display_name.encode())
+        check(display, f"cannot open display {display_name}")
+        try:
+            atom = self.lib.XInternAtom(display, b"WM_STATE", 0)
+            kind, fmt = ctypes.c_ulong(), ctypes.c_int()
+            count, after = ctypes.c_ulong(), ctypes.c_ulong()
+            data = ctypes.c_void_p()
+            status = self.lib.XGetWindowProperty(
+                display, window, atom, 0, 2, 0, atom, ctypes.byref(kind), ctypes.byref(fmt),
+                ctypes.byref(count), ctypes.byref(after), ctypes.byref(data))
+            if status != 0 or not data or count.value == 0:
+                return None
+            state = ctypes.cast(data, ctypes.POINTER(ctypes.c_long))[0]
+            self.lib.XFree(data)
+            return state
         finally:
             self.lib.XCloseDisplay(display)
 
@@ -793,6 +815,21 @@ def hide_key_and_tray(session, animation):
     check(not os.path.exists(session.animation_copy), "the animation copy is still there")
 
 
+def hide_key_without_way_back(session, animation):
+    """With no tray host and the show key held by another program, the hide key minimises the
+    window, which the window list then brings back, instead of hiding it out of reach."""
+    session.start_window_manager()
+    held = Xlib().grab_ctrl_alt(session.display, "o")
+    program = session.start()
+    main = session.wait_window(program, MAIN_TITLE)
+    session.type_keys("ctrl+alt+h")
+    wait_until("the window to be minimised",
+               lambda: Xlib().wm_state(session.display, main) == ICONIC)
+    session.xdotool("windowactivate", str(main))
+    wait_shown(session, program, main)
+    Xlib().lib.XCloseDisplay(held)
+
+
 def screen_saver(session, animation):
     if not os.environ.get("HL_E2E_PRIVATE_BUS"):
         raise Skip("no private session bus (dbus-run-session not installed)")
@@ -887,8 +924,9 @@ def locked_database_reports_once(session, animation):
 TESTS = {f.__name__: f for f in
          (window_caption, second_instance, missing_database, exit_removes_animation,
           hot_keys_hide_and_show, hot_key_chosen_in_setup_group, hot_key_held_elsewhere,
-          editing_keys_stay_free, hide_key_and_tray, screen_saver, portal_shortcuts,
-          sigterm_saves_typing, sighup_saves_typing, locked_database_reports_once)}
+          editing_keys_stay_free, hide_key_and_tray, hide_key_without_way_back, screen_saver,
+          portal_shortcuts, sigterm_saves_typing, sighup_saves_typing,
+          locked_database_reports_once)}
 
 
 def main():
