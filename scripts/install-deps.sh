@@ -9,7 +9,7 @@ build_packages="cmake ninja-build g++ pkg-config qt6-base-dev qt6-base-dev-tools
   libwmf-dev libexpat1-dev libjpeg-dev libemf2svg-dev qt6-webengine-dev"
 test_packages="python3 xvfb xauth xdotool dbus-daemon python3-dbus python3-gi libbenchmark-dev
   clang libclang-rt-14-dev libreoffice-writer-nogui libreoffice-calc-nogui pandoc unrtf
-  poppler-utils trayer x11-xserver-utils openbox at-spi2-core gir1.2-atspi-2.0"
+  poppler-utils trayer x11-xserver-utils openbox at-spi2-core gir1.2-atspi-2.0 xclip"
 packages=$build_packages
 [ "$what" = test ] && packages="$packages $test_packages"
 
