@@ -1,5 +1,7 @@
 #include "app/ToolBarBox.h"
 
+#include "app/ToggleToolButton.h"
+
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QHBoxLayout>
@@ -88,12 +90,11 @@ ToolBarBox::ToolBarBox(const QString& objectName, const QString& caption, const 
 
 QToolButton* ToolBarBox::addButton(const QString& objectName, const QString& hint,
                                    const QString& glyph, int row, bool checkable) {
-    auto* button = new QToolButton(this);
+    auto* button = checkable ? new ToggleToolButton(this) : new QToolButton(this);
     button->setObjectName(objectName);
     button->setToolTip(hint);
     button->setAccessibleName(hint);
     button->setText(glyph);
-    button->setCheckable(checkable);
     button->setAutoRaise(true);
     button->setFixedSize(22, 20);
     addWidget(button, row);

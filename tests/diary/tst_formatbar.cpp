@@ -10,6 +10,7 @@
 #include "store/DataSet.h"
 #include "tests/support/MainWindowFixture.h"
 
+#include <QAccessible>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QLineEdit>
@@ -19,6 +20,8 @@
 #include <QTextTable>
 #include <QToolButton>
 #include <QtTest>
+
+#include <functional>
 
 using namespace hl;
 using hl::test::MainWindowFixture;
@@ -55,6 +58,8 @@ private slots:
     void passingThroughTheSizeBoxChangesNothing();
     void caretShowsItsFormat();
     void alignmentButtonsFollowTheParagraph();
+    void screenReaderActivateIsAClick_data();
+    void screenReaderActivateIsAClick();
     void colourPickers();
     void characterPicker();
     void lockedDiaryIsLeftAlone();
@@ -269,6 +274,51 @@ void TestFormatBar::alignmentButtonsFollowTheParagraph() {
     bar().PressAlignmentButton(Qt::AlignRight);
     QVERIFY(button("btnRight")->isChecked());
     QVERIFY(button("btnLeft")->isChecked());
+}
+
+using CheckFormat = std::function<bool(const QTextDocument&)>;
+Q_DECLARE_METATYPE(CheckFormat)
+
+void TestFormatBar::screenReaderActivateIsAClick_data() {
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<CheckFormat>("applied");
+    QTest::newRow("Bold") << "Bold"
+                          << CheckFormat([](const QTextDocument& d) { return styleAt(d, 0).bold; });
+    QTest::newRow("Italic") << "Italic" << CheckFormat([](const QTextDocument& d) {
+        return styleAt(d, 0).italic;
+    });
+    QTest::newRow("Underline") << "Underline" << CheckFormat([](const QTextDocument& d) {
+        return styleAt(d, 0).underline != TextStyle::NoUnderline;
+    });
+    QTest::newRow("Center") << "btnCenter" << CheckFormat([](const QTextDocument& d) {
+        return paraStyleOf(d.begin().blockFormat()).alignment == Qt::AlignHCenter;
+    });
+    QTest::newRow("Justify") << "btnJustify" << CheckFormat([](const QTextDocument& d) {
+        return paraStyleOf(d.begin().blockFormat()).alignment == Qt::AlignJustify;
+    });
+}
+
+// What a screen reader's "activate" runs is the button's first accessible action: it must
+// change the text as a click does, not only the button's pressed state.
+void TestFormatBar::screenReaderActivateIsAClick() {
+    QFETCH(QString, button);
+    QFETCH(CheckFormat, applied);
+    openPage();
+    QTextCursor cursor(editor().document());
+    cursor.setPosition(6, QTextCursor::KeepAnchor); // "Normal", in the plain style
+    editor().setTextCursor(cursor);
+    auto* control = w().findChild<QToolButton*>(button);
+    QVERIFY(control && !control->isChecked());
+    QAccessibleInterface* access = QAccessible::queryAccessibleInterface(control);
+    QVERIFY(access && access->actionInterface());
+    const QStringList actions = access->actionInterface()->actionNames();
+    QVERIFY(!actions.isEmpty());
+    QCOMPARE(access->text(QAccessible::Name), control->toolTip());
+    QVERIFY(access->state().checkable);
+    access->actionInterface()->doAction(actions.first());
+    QVERIFY(applied(*editor().document()));
+    QVERIFY(control->isChecked());
+    QVERIFY(access->state().checked);
 }
 
 void TestFormatBar::colourPickers() {
