@@ -90,17 +90,25 @@ private:
     xcb_connection_t* connection_;
 };
 
-// The keycode xdotool's keyboard gives a letter.
-xcb_keycode_t keycodeOf(const QString& letter) {
-    QProcess process;
-    process.start(QStringLiteral("xmodmap"), {QStringLiteral("-pke")});
-    process.waitForFinished();
-    for (const QByteArray& line : process.readAllStandardOutput().split('\n')) {
-        const QList<QByteArray> words = line.simplified().split(' ');
-        if (words.size() > 3 && words[0] == "keycode" && words[3] == letter.toLatin1())
-            return xcb_keycode_t(words[1].toInt());
+// The key that types keysym on the server's keyboard, unshifted; 0 for none.
+xcb_keycode_t keycodeOf(xcb_keysym_t keysym) {
+    xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
+    const xcb_setup_t* setup = xcb_get_setup(connection);
+    const int count = setup->max_keycode - setup->min_keycode + 1;
+    xcb_get_keyboard_mapping_reply_t* reply = xcb_get_keyboard_mapping_reply(
+        connection, xcb_get_keyboard_mapping(connection, setup->min_keycode, quint8(count)),
+        nullptr);
+    xcb_keycode_t found = 0;
+    if (reply) {
+        const xcb_keysym_t* keysyms = xcb_get_keyboard_mapping_keysyms(reply);
+        for (int i = 0; i < count && !found; ++i) {
+            if (keysyms[i * reply->keysyms_per_keycode] == keysym)
+                found = xcb_keycode_t(setup->min_keycode + i);
+        }
+        free(reply);
     }
-    return 0;
+    xcb_disconnect(connection);
+    return found;
 }
 
 } // namespace
@@ -220,7 +228,7 @@ void TestFrameX11::proportionalScaling() {
 void TestFrameX11::takenCombinationIsShown() {
     hotkeys::HotKeyPage& page = *w_->hotKeyPage;
     w_->HotKeysSetup1Click();
-    const xcb_keycode_t o = keycodeOf(QStringLiteral("o"));
+    const xcb_keycode_t o = keycodeOf('o');
     QVERIFY(o != 0);
     // While the program holds Ctrl+Alt+O, no one else gets it.
     OtherProgram other;
