@@ -28,6 +28,20 @@ const QString kMenuStyle = QStringLiteral("QMenu { font-family: Arial; font-size
 const QColor kActiveCaption(0x2B, 0x57, 0x97);
 const QColor kInactiveCaption(0xDC, 0xE4, 0xEE);
 
+// The caption buttons: flat on the caption, their glyph in the caption's text colour. Under the
+// pointer they turn a blue that stands apart from either caption colour, with a white glyph
+// (Close turns red), so that the glyph never vanishes into the button.
+QString captionButtonStyle(const QColor& glyph, bool active) {
+    return QStringLiteral("QToolButton { border: 1px solid transparent; border-radius: 3px;"
+                          " background: transparent; color: %1; }"
+                          "QToolButton:focus { border-color: %1; }"
+                          "QToolButton:hover { background: %2; color: white; }"
+                          "QToolButton:pressed { background: #1E3F6E; color: white; }"
+                          "QToolButton#closeButton:hover { background: #C42B1C; }"
+                          "QToolButton#closeButton:pressed { background: #8E1F14; }")
+        .arg(glyph.name(), active ? QStringLiteral("#4A78B8") : kActiveCaption.name());
+}
+
 QFont captionFont() {
     QFont font(QStringLiteral("Arial"));
     font.setPixelSize(14);
@@ -124,8 +138,9 @@ void WindowFrame::buildCaption() {
                                    QStringLiteral("\u2013"), tr("Minimize"));
     rollUpButton = captionButton(bsBusinessSkinForm1, QStringLiteral("rollUpButton"),
                                  QStringLiteral("\u25B4"), tr("Roll up"));
+    // An arrow into the corner where the tray sits: unlike Roll down's triangle.
     trayButton = captionButton(bsBusinessSkinForm1, QStringLiteral("trayButton"),
-                               QStringLiteral("\u25BF"), tr("Minimize to tray"));
+                               QStringLiteral("\u21F2"), tr("Minimize to tray"));
     closeButton = captionButton(bsBusinessSkinForm1, QStringLiteral("closeButton"),
                                 QStringLiteral("\u2715"), tr("Close"));
     row->addWidget(systemMenuButton);
@@ -206,6 +221,11 @@ void WindowFrame::updateCaption() {
     palette.setColor(QPalette::WindowText, text);
     palette.setColor(QPalette::ButtonText, text);
     bsBusinessSkinForm1->setPalette(palette);
+    // On the buttons, not the bar: a style sheet on the bar would take over its palette.
+    const QString style = captionButtonStyle(text, active);
+    for (QToolButton* button :
+         {systemMenuButton, minimizeButton, rollUpButton, trayButton, closeButton})
+        button->setStyleSheet(style);
 }
 
 bool WindowFrame::eventFilter(QObject* watched, QEvent* event) {

@@ -12,6 +12,9 @@
 #include <QToolTip>
 #include <QtTest>
 
+#include <algorithm>
+#include <cmath>
+
 using namespace hl;
 
 namespace {
@@ -59,6 +62,60 @@ QStringList itemTexts(const QMenu* menu) {
     return texts;
 }
 
+// WCAG's contrast ratio of two colours: 1 for the same, 21 for black on white.
+double contrast(QRgb a, QRgb b) {
+    const auto luminance = [](QRgb c) {
+        const auto channel = [](int v) {
+            const double s = v / 255.0;
+            return s <= 0.03928 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * channel(qRed(c)) + 0.7152 * channel(qGreen(c)) + 0.0722 * channel(qBlue(c));
+    };
+    const double x = luminance(a) + 0.05;
+    const double y = luminance(b) + 0.05;
+    return std::max(x, y) / std::min(x, y);
+}
+
+// A control as seen on its parent, which shows through where the control draws nothing.
+QImage picture(QWidget* widget) {
+    return widget->parentWidget()
+        ->grab(widget->geometry())
+        .toImage()
+        .convertToFormat(QImage::Format_RGB32);
+}
+
+// The colour most pixels have.
+QRgb background(const QImage& image) {
+    QHash<QRgb, int> counts;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            ++counts[image.pixel(x, y)];
+    return std::max_element(counts.begin(), counts.end()).key();
+}
+
+// The pixels that stand out from the background: the glyph.
+QSet<int> glyph(const QImage& image) {
+    const QRgb ground = background(image);
+    QSet<int> pixels;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (contrast(image.pixel(x, y), ground) >= 2)
+                pixels.insert(y * image.width() + x);
+    return pixels;
+}
+
+// How well the glyph stands out, looked for in the middle of the button, where it is drawn.
+double glyphContrast(const QImage& whole) {
+    const QImage image = whole.copy(whole.rect().adjusted(whole.width() / 4, whole.height() / 4,
+                                                          -whole.width() / 4, -whole.height() / 4));
+    const QRgb ground = background(image);
+    double most = 1;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            most = std::max(most, contrast(image.pixel(x, y), ground));
+    return most;
+}
+
 } // namespace
 
 class TestWindowFrame : public QObject {
@@ -69,6 +126,9 @@ private slots:
     void dragFollowsThePointer();
     void frameAroundTheClientArea();
     void captionButtons();
+    void captionButtonsShowHover_data();
+    void captionButtonsShowHover();
+    void rollDownAndTrayLookApart();
     void rollUpAndBack();
     void minimize();
     void closeAsksTheWindow_data();
@@ -157,6 +217,59 @@ void TestWindowFrame::captionButtons() {
     QTest::keyClick(f.frame->systemMenuButton, Qt::Key_Space);
     QTRY_VERIFY(f.frame->systemMenu->isVisible());
     f.frame->systemMenu->close();
+}
+
+void TestWindowFrame::captionButtonsShowHover_data() {
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<bool>("active");
+    for (const char* name :
+         {"systemMenuButton", "minimizeButton", "rollUpButton", "trayButton", "closeButton"}) {
+        QTest::addRow("%s, active window", name) << QString::fromLatin1(name) << true;
+        QTest::addRow("%s, inactive window", name) << QString::fromLatin1(name) << false;
+    }
+}
+
+// Under the pointer a caption button looks different from the caption, and its glyph stays
+// readable on what it turns into.
+void TestWindowFrame::captionButtonsShowHover() {
+    QFETCH(QString, button);
+    QFETCH(bool, active);
+    Fixture f;
+    QWidget other;
+    QVERIFY(QTest::qWaitForWindowExposed(&f.window));
+    if (active) {
+        f.window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&f.window));
+    } else {
+        other.show();
+        other.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&other));
+    }
+    auto* control = f.window.findChild<QToolButton*>(button);
+    QVERIFY(control);
+    // What the pointer's arrival and departure set; the style reads it.
+    control->setAttribute(Qt::WA_UnderMouse, false);
+    const QImage resting = picture(control);
+    control->setAttribute(Qt::WA_UnderMouse, true);
+    const QImage hovered = picture(control);
+    control->setAttribute(Qt::WA_UnderMouse, false);
+    QVERIFY2(contrast(background(hovered), background(resting)) >= 1.2, "hover is not visible");
+    QVERIFY2(glyphContrast(hovered) >= 3, "the glyph is lost under the pointer");
+}
+
+// Roll down and Minimize to tray do different things: their glyphs must not be mistaken.
+void TestWindowFrame::rollDownAndTrayLookApart() {
+    Fixture f;
+    f.window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&f.window));
+    f.frame->toggleRollUp();
+    QCOMPARE(f.frame->rollUpButton->accessibleName(), QStringLiteral("Roll down"));
+    const QSet<int> rollDown = glyph(picture(f.frame->rollUpButton));
+    const QSet<int> tray = glyph(picture(f.frame->trayButton));
+    QVERIFY(!rollDown.isEmpty() && !tray.isEmpty());
+    const qsizetype shared = QSet<int>(rollDown).intersect(tray).size();
+    const qsizetype either = QSet<int>(rollDown).unite(tray).size();
+    QVERIFY2(shared * 2 < either, "the two glyphs mostly cover each other");
 }
 
 void TestWindowFrame::rollUpAndBack() {
