@@ -70,7 +70,8 @@ std::unique_ptr<Database> Database::open(const QString& path, const QByteArray& 
     // folder (for the journal) and the lock are ours to write.
     db->exec("SELECT count(*) FROM sqlite_master");
     if (sqlite3_db_readonly(raw, "main") == 1)
-        throw DataError(sqliteErrorText(SQLITE_READONLY));
+        throw DataError(QStringLiteral("%1 (%2)").arg(sqlite::readOnlyText(path),
+                                                      sqliteErrorText(SQLITE_READONLY)));
     db->exec("BEGIN IMMEDIATE");
     try {
         const QByteArray rewrite = "PRAGMA user_version = " + QByteArray::number(db->userVersion());
@@ -89,13 +90,8 @@ void Database::fail() const {
 }
 
 void Database::exec(const char* sql) const {
-    char* message = nullptr;
-    if (sqlite3_exec(db_, sql, nullptr, nullptr, &message) != SQLITE_OK) {
-        const QString text =
-            message ? QString::fromUtf8(message) : QString::fromUtf8(sqlite3_errmsg(db_));
-        sqlite3_free(message);
-        throw DataError(text);
-    }
+    if (sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) != SQLITE_OK)
+        fail();
 }
 
 qint64 Database::maxValueLength() const {

@@ -1,13 +1,17 @@
 #include "store/IniFile.h"
 
 #include "store/DataError.h"
+#include "store/PrivateFile.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 namespace hl {
 
 namespace {
+
+// Far above what the program writes; a larger file is damaged or not a settings file, and
+// reading it whole would cost memory and time at every start.
+constexpr qint64 kMostSettingsBytes = 1 << 20;
 
 bool isSectionLine(const QString& line, QString* name = nullptr) {
     const QString trimmed = line.trimmed();
@@ -38,11 +42,20 @@ bool IniFile::load() {
     lines_.clear();
     raw_.clear();
     newline_ = "\n";
+    error_.clear();
     QFile file(path_);
     if (!file.exists())
         return true;
-    if (!file.open(QIODevice::ReadOnly))
+    if (!file.open(QIODevice::ReadOnly)) {
+        error_ = file.errorString();
         return false;
+    }
+    if (file.size() > kMostSettingsBytes) {
+        error_ = QStringLiteral("The settings file \"%1\" is larger than %2 kB; it is not read.")
+                     .arg(path_)
+                     .arg(kMostSettingsBytes / 1024);
+        return false;
+    }
     const QByteArray bytes = file.readAll();
     qsizetype start = 0;
     while (start < bytes.size()) {
@@ -137,11 +150,12 @@ void IniFile::setValue(const QString& section, const QString& name, const QStrin
 }
 
 void IniFile::save() const {
-    QSaveFile file(path_);
-    if (!file.open(QIODevice::WriteOnly))
+    // The file holds the database key: owner-only, and replaced only when whole.
+    PrivateFile file(path_);
+    if (!file.open())
         throw FileError(path_, file.errorString());
     for (const QByteArray& raw : raw_)
-        file.write(raw);
+        file.device().write(raw);
     if (!file.commit())
         throw FileError(path_, file.errorString());
 }

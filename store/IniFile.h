@@ -13,8 +13,10 @@ class IniFile {
 public:
     explicit IniFile(QString path);
 
-    // Reads the file; a missing file reads as empty. False when it exists but cannot be read.
+    // Reads the file; a missing file reads as empty. False when it exists but cannot be read
+    // or is larger than any settings file the program writes (errorString() says which).
     bool load();
+    const QString& errorString() const { return error_; }
     QString value(const QString& section, const QString& name,
                   const QString& fallback = QString()) const;
     bool contains(const QString& section, const QString& name) const;
@@ -35,6 +37,7 @@ private:
     QStringList lines_;
     QList<QByteArray> raw_;
     QByteArray newline_ = "\n";
+    QString error_;
 };
 
 } // namespace hl

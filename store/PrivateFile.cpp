@@ -1,5 +1,7 @@
 #include "store/PrivateFile.h"
 
+#include "store/DiskFull.h"
+
 #include <QFileInfo>
 
 #include <cerrno>
@@ -13,8 +15,8 @@ namespace hl {
 
 namespace {
 
-QString reason(int error) {
-    return QString::fromLocal8Bit(std::strerror(error));
+QString folderOf(const QString& path) {
+    return QFileInfo(path).absolutePath();
 }
 
 } // namespace
@@ -32,7 +34,7 @@ bool PrivateFile::open() {
     const QFileInfo target(path_);
     // Found now rather than when the finished copy cannot take the folder's place.
     if (target.isDir()) {
-        error_ = reason(EISDIR);
+        error_ = QString::fromLocal8Bit(std::strerror(EISDIR));
         return false;
     }
     QByteArray name =
@@ -41,12 +43,12 @@ bool PrivateFile::open() {
     // mkostemp makes the file with O_EXCL and mode 0600 less the umask; fchmod sets exactly 0600.
     fd_ = ::mkostemp(name.data(), O_CLOEXEC);
     if (fd_ < 0) {
-        error_ = reason(errno);
+        error_ = writeFailureText(folderOf(path_), errno);
         return false;
     }
     temporary_ = QFile::decodeName(name);
     if (::fchmod(fd_, S_IRUSR | S_IWUSR) != 0) {
-        error_ = reason(errno);
+        error_ = writeFailureText(folderOf(path_), errno);
         discard();
         return false;
     }
@@ -63,7 +65,7 @@ bool PrivateFile::commit() {
         return false;
     // A write that failed earlier (a full disk) must not let a short file take the target's place.
     if (file_.error() != QFileDevice::NoError || !file_.flush()) {
-        error_ = file_.errorString();
+        error_ = diskIsFull(folderOf(path_)) ? diskFullText(folderOf(path_)) : file_.errorString();
         discard();
         return false;
     }
@@ -74,7 +76,7 @@ bool PrivateFile::commit() {
     fd_ = -1;
     if (!written || ::rename(QFile::encodeName(temporary_).constData(),
                              QFile::encodeName(path_).constData()) != 0) {
-        error_ = reason(written ? errno : syncError);
+        error_ = writeFailureText(folderOf(path_), written ? errno : syncError);
         discard();
         return false;
     }

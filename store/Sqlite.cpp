@@ -1,6 +1,10 @@
 #include "store/Sqlite.h"
 
 #include "store/DataError.h"
+#include "store/DiskFull.h"
+
+#include <QFile>
+#include <QFileInfo>
 
 #include <sqlite3.h>
 
@@ -8,8 +12,51 @@
 
 namespace hl::sqlite {
 
+QString readOnlyText(const QString& file) {
+    return QStringLiteral("The database \"%1\" cannot be changed: you need the right to write "
+                          "both the file and its folder \"%2\".")
+        .arg(file, QFileInfo(file).absolutePath());
+}
+
+QString errorText(sqlite3* db) {
+    const QString own = QString::fromUtf8(sqlite3_errmsg(db));
+    const char* name = sqlite3_db_filename(db, "main");
+    const QString file = name ? QFile::decodeName(name) : QString();
+    if (file.isEmpty())
+        return own;
+    const QString folder = QFileInfo(file).absolutePath();
+    QString plain;
+    switch (sqlite3_extended_errcode(db) & 0xff) {
+    case SQLITE_FULL:
+        plain = diskFullText(folder);
+        break;
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        plain = QStringLiteral("The database \"%1\" is in use by another program. Try again when "
+                               "that program has finished with it.")
+                    .arg(file);
+        break;
+    case SQLITE_READONLY:
+    case SQLITE_CANTOPEN:
+    case SQLITE_PERM:
+        plain = readOnlyText(file);
+        break;
+    case SQLITE_IOERR:
+        // A full disk can also show as a write that failed part-way.
+        plain = diskIsFull(folder)
+                    ? diskFullText(folder)
+                    : QStringLiteral("The database \"%1\" or its folder \"%2\" could not be "
+                                     "read or written.")
+                          .arg(file, folder);
+        break;
+    default:
+        return own;
+    }
+    return QStringLiteral("%1 (%2)").arg(plain, own);
+}
+
 void fail(sqlite3* db) {
-    throw DataError(QString::fromUtf8(sqlite3_errmsg(db)));
+    throw DataError(errorText(db));
 }
 
 Statement::Statement(sqlite3* db, const QByteArray& sql)
@@ -59,7 +106,7 @@ qint64 Blob::readData(char* data, qint64 maxSize) {
     if (n <= 0)
         return 0;
     if (sqlite3_blob_read(blob_, data, static_cast<int>(n), static_cast<int>(pos())) != SQLITE_OK) {
-        setErrorString(QString::fromUtf8(sqlite3_errmsg(db_)));
+        setErrorString(errorText(db_));
         return -1;
     }
     return n;
@@ -68,7 +115,7 @@ qint64 Blob::readData(char* data, qint64 maxSize) {
 qint64 Blob::writeData(const char* data, qint64 size) {
     if (sqlite3_blob_write(blob_, data, static_cast<int>(size), static_cast<int>(pos())) !=
         SQLITE_OK) {
-        setErrorString(QString::fromUtf8(sqlite3_errmsg(db_)));
+        setErrorString(errorText(db_));
         return -1;
     }
     return size;

@@ -12,7 +12,14 @@ struct sqlite3_stmt;
 // finalized and a blob closed.
 namespace hl::sqlite {
 
-// Throws DataError with the connection's last error text.
+// The connection's last error in words a user can act on, naming the file or its disk, with
+// the data layer's own text after it.
+QString errorText(sqlite3* db);
+
+// Why a database file cannot be written, for the user.
+QString readOnlyText(const QString& file);
+
+// Throws DataError with errorText.
 [[noreturn]] void fail(sqlite3* db);
 
 // A prepared statement. Throws DataError when the SQL cannot be prepared.

@@ -35,8 +35,10 @@ QByteArray TestHome::key() {
     return UnscrambleText(QLatin1String(kBuiltInScrambledPassword));
 }
 
-TestHome::TestHome()
-    : previousHome_(qgetenv("HEARTHLEDGER_HOME")) {
+TestHome::TestHome(const QString& parent)
+    : dir_(parent.isEmpty() ? QTemporaryDir()
+                            : QTemporaryDir(parent + QStringLiteral("/home-XXXXXX")))
+    , previousHome_(qgetenv("HEARTHLEDGER_HOME")) {
     QFile::copy(templateDatabase(), databasePath());
     QFile(databasePath()).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     qputenv("HEARTHLEDGER_HOME", QFile::encodeName(dir_.path()));

@@ -11,7 +11,8 @@ namespace hl::test {
 // HEARTHLEDGER_HOME for as long as the object lives.
 class TestHome {
 public:
-    TestHome();
+    // parent: the folder to make the program folder in, the system's temporary folder if empty.
+    explicit TestHome(const QString& parent = QString());
     ~TestHome();
 
     QString path() const { return dir_.path(); }
