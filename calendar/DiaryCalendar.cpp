@@ -36,7 +36,7 @@ DiaryCalendar::DiaryCalendar(QWidget* window, QToolButton* button, PageContext c
 void DiaryCalendar::showToday(QDate today) {
     MonthCalendar1->setToday(today);
     MonthCalendar1->setSelectedDate(today);
-    SmoothButton1->setText(calendar::buttonCaption(today, MonthCalendar1->locale()));
+    showOnButton(today);
 }
 
 void DiaryCalendar::ColorDates() {
@@ -49,8 +49,16 @@ void DiaryCalendar::SmoothButton1Click() {
 }
 
 void DiaryCalendar::MonthCalendar1DaySelect(QDate SelDate) {
-    SmoothButton1->setText(calendar::buttonCaption(SelDate, MonthCalendar1->locale()));
+    showOnButton(SelDate);
     calendar::showFirstPageOf(*context_.source->dataSet(), SelDate);
+}
+
+void DiaryCalendar::showOnButton(QDate day) {
+    const QString caption = calendar::buttonCaption(day, MonthCalendar1->locale());
+    SmoothButton1->setText(caption);
+    // A screen reader says the hint and then the date the button shows.
+    SmoothButton1->setAccessibleName(
+        QStringLiteral("%1, %2").arg(SmoothButton1->toolTip(), caption));
 }
 
 void DiaryCalendar::setTitlesShown(bool shown) {

@@ -44,6 +44,9 @@ signals:
     void daySelected(QDate day);
 
 private:
+    // Writes the day on the button, in its text and in what a screen reader says for it.
+    void showOnButton(QDate day);
+
     PageContext context_;
 };
 

@@ -17,7 +17,6 @@ namespace hl {
 namespace {
 
 const QColor kNavy(0x00, 0x00, 0x80);
-const QColor kCream(0xFF, 0xFB, 0xF0);
 const QColor kYellow(0xFF, 0xFF, 0x00);
 const QColor kWeekend(0xFF, 0x00, 0x00);
 const QColor kOtherMonth(0x80, 0x80, 0x80);
@@ -199,7 +198,8 @@ void MonthCalendar::paintCell(QPainter* painter, const QRect& rect, QDate date) 
     const bool selected = date == selectedDate();
     const bool otherMonth = date.month() != monthShown() || date.year() != yearShown();
     const bool marked = markers_.contains(date);
-    painter->fillRect(rect, selected ? kCream : palette().color(QPalette::Base));
+    // The chosen day is a navy cell, plain to see on the white month.
+    painter->fillRect(rect, selected ? kNavy : palette().color(QPalette::Base));
     if (marked) {
         const int side = qMin(rect.width(), rect.height()) - 2;
         QRect circle(0, 0, side, side);
@@ -210,13 +210,13 @@ void MonthCalendar::paintCell(QPainter* painter, const QRect& rect, QDate date) 
         painter->drawEllipse(circle);
     }
     if (date == today_) {
-        painter->setPen(kNavy);
+        painter->setPen(selected ? kYellow : kNavy);
         painter->setBrush(Qt::NoBrush);
         painter->drawRect(rect.adjusted(0, 0, -1, -1));
     }
     QColor text = Qt::black;
     if (selected)
-        text = kNavy;
+        text = marked ? kNavy : QColor(Qt::white);
     else if (otherMonth)
         text = kOtherMonth;
     else if (!marked && isWeekend(date))

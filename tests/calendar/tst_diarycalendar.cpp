@@ -23,6 +23,9 @@
 #include <QToolTip>
 #include <QtTest>
 
+#include <algorithm>
+#include <cmath>
+
 using namespace hl;
 using hl::test::ScopedPrompts;
 using hl::test::TestHome;
@@ -42,6 +45,34 @@ void collectAccessibleTexts(QAccessibleInterface* node, QStringList& texts, int 
         collectAccessibleTexts(node->child(i), texts, depth + 1);
 }
 
+// WCAG's contrast ratio of two colours: 1 for the same, 21 for black on white.
+double contrast(QRgb a, QRgb b) {
+    const auto luminance = [](QRgb c) {
+        const auto channel = [](int v) {
+            const double s = v / 255.0;
+            return s <= 0.03928 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * channel(qRed(c)) + 0.7152 * channel(qGreen(c)) + 0.0722 * channel(qBlue(c));
+    };
+    const double x = luminance(a) + 0.05;
+    const double y = luminance(b) + 0.05;
+    return std::max(x, y) / std::min(x, y);
+}
+
+// The colour most pixels of the image have, and how far the most different pixel stands out
+// from it.
+std::pair<QRgb, double> groundAndContrast(const QImage& image) {
+    QHash<QRgb, int> counts;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            ++counts[image.pixel(x, y)];
+    const QRgb ground = std::max_element(counts.begin(), counts.end()).key();
+    double most = 1;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+        most = std::max(most, contrast(it.key(), ground));
+    return {ground, most};
+}
+
 } // namespace
 
 class TestDiaryCalendar : public QObject {
@@ -58,6 +89,8 @@ private slots:
     void pendingEditStoredBeforeMove();
     void lockedCalendarTellsNoTitles();
     void yearAndMonthButtons();
+    void selectedDayStandsOut_data();
+    void selectedDayStandsOut();
 
 private:
     TfrmMain& w() { return *w_; }
@@ -179,6 +212,8 @@ void TestDiaryCalendar::panelAndButtonAtStart() {
 
     const QDate today = QDate::currentDate();
     QCOMPARE(button->text(), calendar().locale().toString(today, QLocale::ShortFormat));
+    QCOMPARE(QAccessible::queryAccessibleInterface(button)->text(QAccessible::Name),
+             QStringLiteral("Drop Down Calendar, ") + button->text());
     QCOMPARE(calendar().selectedDate(), today);
     QCOMPARE(calendar().todayLabel->text(), calendar::todayLine(today, calendar().locale()));
     QCOMPARE(calendar().firstDayOfWeek(), Qt::Sunday);
@@ -235,6 +270,8 @@ void TestDiaryCalendar::dayWithoutPage() {
     clickDay(empty_);
     QCOMPARE(w().ADOTable3->recordIndex(), page);
     QCOMPARE(w().SmoothButton1->text(), calendar().locale().toString(empty_, QLocale::ShortFormat));
+    QCOMPARE(w().SmoothButton1->accessibleName(),
+             QStringLiteral("Drop Down Calendar, ") + w().SmoothButton1->text());
     QCOMPARE((*prompts_)->shown.size(), prompts);
 }
 
@@ -342,6 +379,47 @@ void TestDiaryCalendar::yearAndMonthButtons() {
     QTest::mouseClick(calendar().nextYear, Qt::LeftButton);
     QTest::mouseClick(calendar().nextYear, Qt::LeftButton);
     QCOMPARE(calendar().yearShown(), year + 1);
+}
+
+void TestDiaryCalendar::selectedDayStandsOut_data() {
+    QTest::addColumn<bool>("marked");
+    QTest::addColumn<bool>("isToday");
+    QTest::newRow("a day") << false << false;
+    QTest::newRow("a day with pages") << true << false;
+    QTest::newRow("today") << false << true;
+}
+
+// The chosen day is told apart from the white month at a glance, and its number stays
+// readable on it.
+void TestDiaryCalendar::selectedDayStandsOut() {
+    QFETCH(bool, marked);
+    QFETCH(bool, isToday);
+    const QDate day(2024, 5, 15); // a Wednesday, away from the weekend's red
+    MonthCalendar month;
+    month.resize(250, 220);
+    month.setToday(isToday ? day : day.addDays(-7));
+    if (marked)
+        month.addMarkers({{day, {kTitle}}});
+    month.setSelectedDate(day);
+    month.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&month));
+    QTableView* grid = month.dayGrid();
+    QRect cell;
+    for (int row = 1; row < grid->model()->rowCount() && cell.isNull(); ++row)
+        for (int column = 1; column < grid->model()->columnCount(); ++column) {
+            const QRect rect = grid->visualRect(grid->model()->index(row, column));
+            if (month.dateAt(rect.center()) == day)
+                cell = rect;
+        }
+    QVERIFY(!cell.isNull());
+    const QImage image =
+        grid->viewport()->grab(cell).toImage().convertToFormat(QImage::Format_RGB32);
+    const QRgb white = grid->palette().color(QPalette::Base).rgb();
+    // Inside the today frame, outside the circle of a day with pages.
+    QVERIFY2(contrast(image.pixel(2, 2), white) >= 3, "the chosen day looks like any other");
+    const QImage middle = image.copy(image.rect().adjusted(
+        image.width() / 4, image.height() / 4, -image.width() / 4, -image.height() / 4));
+    QVERIFY2(groundAndContrast(middle).second >= 4.5, "the chosen day's number is hard to read");
 }
 
 QTEST_MAIN(TestDiaryCalendar)
