@@ -37,3 +37,25 @@ function(hl_test name)
         ENVIRONMENT "QT_QPA_PLATFORM=offscreen;HL_SOURCE_DIR=${CMAKE_SOURCE_DIR};HL_BINARY_DIR=${CMAKE_BINARY_DIR}"
         TIMEOUT 600)
 endfunction()
+
+# A fuzzer of one reader, whose source defines LLVMFuzzerTestOneInput. With HL_FUZZ it is built
+# as a libFuzzer executable; with the tests, NAME_replay feeds every file of the corpus folders
+# (relative to the source tree) to the same entry point once, as a test.
+function(hl_fuzzer name)
+    cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;CORPUS" ${ARGN})
+    if(HL_FUZZ)
+        add_executable(${name} ${ARG_SOURCES})
+        hl_target_defaults(${name})
+        target_link_libraries(${name} PRIVATE ${ARG_LIBS})
+        target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+    endif()
+    if(HL_BUILD_TESTS)
+        add_executable(${name}_replay ${ARG_SOURCES})
+        hl_target_defaults(${name}_replay)
+        set_target_properties(${name}_replay PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+        target_link_libraries(${name}_replay PRIVATE hl_fuzzreplay ${ARG_LIBS})
+        list(TRANSFORM ARG_CORPUS PREPEND ${CMAKE_SOURCE_DIR}/)
+        add_test(NAME ${name}_replay COMMAND ${name}_replay ${ARG_CORPUS})
+        set_tests_properties(${name}_replay PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 600)
+    endif()
+endfunction()

@@ -8,7 +8,6 @@
 #include "diary/rtf/RtfWriter.h"
 
 #include <QBuffer>
-#include <QDir>
 #include <QFile>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -413,17 +412,6 @@ private slots:
         QFETCH(QByteArray, rtf);
         QFETCH(QString, contains);
         QVERIFY(textOf(rtf).contains(contains));
-    }
-
-    void fuzzRegressions() {
-        const QDir dir(qEnvironmentVariable("HL_SOURCE_DIR") +
-                       QStringLiteral("/tests/fixtures/rtf/fuzz"));
-        QVERIFY(dir.entryList(QDir::Files).size() > 1);
-        for (const QString& name : dir.entryList(QDir::Files)) {
-            QFile f(dir.filePath(name));
-            QVERIFY(f.open(QIODevice::ReadOnly));
-            textOf(f.readAll());
-        }
     }
 };
 
