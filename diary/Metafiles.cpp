@@ -69,7 +69,34 @@ bool saneWmf(const QByteArray& d) {
     return false;
 }
 
+// A comment record's data, and the EMF+ records it may carry, lie within the record: the
+// converter reads as far as their own sizes say.
+bool saneComment(const QByteArray& d, qsizetype at, quint32 size) {
+    constexpr quint32 kEmfPlus = 0x2B464D45;
+    if (size < 12)
+        return false;
+    const quint32 length = le32(d, at + 8);
+    if (length > size - 12)
+        return false;
+    if (length < 4 || le32(d, at + 12) != kEmfPlus)
+        return true;
+    const qsizetype end = at + 12 + length;
+    for (qsizetype inner = at + 16; inner < end;) {
+        if (end - inner < 12)
+            return false;
+        const quint32 recordSize = le32(d, inner + 4);
+        const quint32 dataSize = le32(d, inner + 8);
+        if (recordSize < 12 || recordSize > static_cast<quint32>(end - inner) ||
+            dataSize > recordSize - 12)
+            return false;
+        inner += recordSize;
+    }
+    return true;
+}
+
 bool saneEmf(const QByteArray& d) {
+    constexpr quint32 kEnd = 14;
+    constexpr quint32 kComment = 70;
     if (le32(d, 48) > static_cast<quint32>(d.size()) || le16(d, 56) > kMaxMetafileObjects)
         return false;
     for (qsizetype at = 0; at + 8 <= d.size();) {
@@ -77,8 +104,10 @@ bool saneEmf(const QByteArray& d) {
         const quint32 size = le32(d, at + 4);
         if (size < 8 || size % 4 != 0 || size > static_cast<quint32>(d.size() - at))
             return false;
-        if (type == 14)
-            return true; // the end record
+        if (type == kEnd)
+            return true;
+        if (type == kComment && !saneComment(d, at, size))
+            return false;
         at += size;
     }
     return false;
