@@ -3,6 +3,7 @@
 #include <QBuffer>
 #include <QFile>
 #include <QImageReader>
+#include <QPainter>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextImageFormat>
@@ -14,8 +15,62 @@ namespace hl {
 
 namespace {
 
-// Metafile originals are kept under the image's name as a resource of this type.
-constexpr int kMetafileResource = QTextDocument::UserResource + 0x4801;
+// Metafile originals and pictures shown as placeholders are kept under the image's name as a
+// resource of this type.
+constexpr int kOriginalResource = QTextDocument::UserResource + 0x4801;
+
+// The document's running counts, kept on the document itself.
+constexpr char kDecodedPixels[] = "hl-decoded-pixels";
+constexpr char kMetafilePixels[] = "hl-metafile-pixels";
+constexpr char kNotShown[] = "hl-pictures-not-shown";
+
+qint64 counted(const QTextDocument& document, const char* name) {
+    return document.property(name).toLongLong();
+}
+
+void count(QTextDocument& document, const char* name, qint64 more) {
+    document.setProperty(name, counted(document, name) + more);
+}
+
+qint64 pixelsOf(QSize size) {
+    return size.isValid() ? qint64{size.width()} * size.height() : 0;
+}
+
+// Whether a picture that costs this many decoded pixels may be drawn, counting it if so.
+bool withinBudget(QTextDocument& document, qint64 pixels, bool metafile) {
+    if (pixels > kPicturePixelBudget ||
+        counted(document, kDecodedPixels) + pixels > kDocumentPixelBudget ||
+        (metafile && counted(document, kMetafilePixels) + pixels > kDocumentMetafilePixelBudget)) {
+        count(document, kNotShown, 1);
+        return false;
+    }
+    count(document, kDecodedPixels, pixels);
+    if (metafile)
+        count(document, kMetafilePixels, pixels);
+    return true;
+}
+
+// What shows for a picture over the budget: a small grey card with a crossed frame, scaled to
+// the picture's place on the page.
+QImage placeholderImage() {
+    static const QImage card = [] {
+        QImage image(64, 48, QImage::Format_ARGB32_Premultiplied);
+        image.fill(QColor(0xE4, 0xE4, 0xE4));
+        QPainter painter(&image);
+        painter.setPen(QPen(QColor(0x80, 0x80, 0x80), 2));
+        painter.drawRect(image.rect().adjusted(1, 1, -1, -1));
+        painter.drawLine(image.rect().topLeft(), image.rect().bottomRight());
+        painter.drawLine(image.rect().topRight(), image.rect().bottomLeft());
+        return image;
+    }();
+    return card;
+}
+
+// The size a metafile is drawn at: the size asked for, else the largest it may be.
+QSize metafileRenderSize(QSize size) {
+    return size.isEmpty() ? QSize(kMaxMetafileSide, kMaxMetafileSide)
+                          : size.boundedTo(QSize(kMaxMetafileSide, kMaxMetafileSide));
+}
 
 // Resources are keyed by name alone, whatever their type: the original gets a name of its own.
 QUrl originalOf(const QString& name) {
@@ -162,31 +217,60 @@ void insertPicture(QTextCursor& cursor, const QImage& image) {
 
 QString addPicture(QTextDocument& document, PictureKind kind, const QByteArray& data,
                    QSize renderSize) {
-    switch (kind) {
-    case PictureKind::Wmf:
-    case PictureKind::Emf: {
-        const QString name = nextName(kind == PictureKind::Wmf ? "wmf" : "emf");
-        // A Windows metafile is kept as RTF carries it, without the placeable header.
-        const QByteArray kept = kind == PictureKind::Wmf ? withoutPlaceableHeader(data) : data;
-        document.addResource(kMetafileResource, originalOf(name), kept);
+    const bool metafile = kind == PictureKind::Wmf || kind == PictureKind::Emf;
+    const QString name = nextName(kind == PictureKind::Wmf    ? "wmf"
+                                  : kind == PictureKind::Emf  ? "emf"
+                                  : kind == PictureKind::Jpeg ? "jpg"
+                                  : kind == PictureKind::Png  ? "png"
+                                                              : "bmp");
+    // A Windows metafile is kept as RTF carries it, without the placeable header.
+    const QByteArray kept = kind == PictureKind::Wmf ? withoutPlaceableHeader(data) : data;
+    qint64 cost = 0;
+    if (metafile) {
+        cost = pixelsOf(metafileRenderSize(renderSize));
+    } else {
+        // The header's size is what decoding would take, read without decoding.
+        QByteArray bytes = data;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::ReadOnly);
+        cost = pixelsOf(QImageReader(&buffer).size());
+    }
+    if (!withinBudget(document, cost, metafile)) {
+        document.addResource(kOriginalResource, originalOf(name), kept);
+        document.addResource(QTextDocument::ImageResource, QUrl(name), placeholderImage());
+        return name;
+    }
+    if (metafile) {
+        document.addResource(kOriginalResource, originalOf(name), kept);
         document.addResource(QTextDocument::ImageResource, QUrl(name),
                              renderMetafile(kind, data, renderSize));
         return name;
     }
-    default:
-        break;
-    }
-    const QString name = nextName(kind == PictureKind::Jpeg  ? "jpg"
-                                  : kind == PictureKind::Png ? "png"
-                                                             : "bmp");
     document.addResource(QTextDocument::ImageResource, QUrl(name), data);
     return name;
 }
 
 QString addPicture(QTextDocument& document, const QImage& image) {
     const QString name = nextName("png");
+    // Already decoded: it is counted, never refused.
+    count(document, kDecodedPixels, pixelsOf(image.size()));
     document.addResource(QTextDocument::ImageResource, QUrl(name), image);
     return name;
+}
+
+int picturesNotShown(const QTextDocument& document) {
+    return static_cast<int>(counted(document, kNotShown));
+}
+
+QString picturesNotShownMessage(const QTextDocument& document) {
+    const int n = picturesNotShown(document);
+    if (n == 0)
+        return {};
+    return n == 1 ? QStringLiteral("One picture is too large to show here; a grey box stands in "
+                                   "its place. It is kept as it is.")
+                  : QStringLiteral("%1 pictures are too large to show here; grey boxes stand in "
+                                   "their places. They are kept as they are.")
+                        .arg(n);
 }
 
 QByteArray dibOfBitmapFile(const QByteArray& file) {
@@ -216,12 +300,17 @@ QByteArray bitmapFileOfDib(const QByteArray& dib) {
 Picture pictureOf(const QTextDocument& document, const QString& name) {
     Picture picture;
     const QUrl url(name);
-    const QVariant original = document.resource(kMetafileResource, originalOf(name));
+    const QVariant original = document.resource(kOriginalResource, originalOf(name));
     const QVariant shown = document.resource(QTextDocument::ImageResource, url);
     if (original.userType() == QMetaType::QByteArray) {
         picture.data = original.toByteArray();
         picture.kind = pictureKindOf(picture.data);
         picture.image = shown.value<QImage>();
+        // A metafile's original sits beside its rendering; any other kind only beside a
+        // placeholder.
+        picture.placeholder =
+            (picture.kind != PictureKind::Wmf && picture.kind != PictureKind::Emf) ||
+            picture.image.isNull() || picture.image.cacheKey() == placeholderImage().cacheKey();
         return picture;
     }
     if (shown.userType() == QMetaType::QByteArray) {

@@ -18,15 +18,30 @@ struct Picture {
     PictureKind kind = PictureKind::None;
     QByteArray data; // the original file bytes; a bitmap carries its file header
     QImage image;    // decoded on demand for bitmaps; the rendering of a metafile
+    // Too costly to draw: a placeholder shows in its place, the bytes are kept as they came.
+    bool placeholder = false;
 };
+
+// What one document's pictures may cost to draw, in decoded pixels (four bytes each): any one
+// picture, all of them together, and the metafiles, which are drawn, and kept in memory, as
+// the document is read. A picture over a budget is never decoded: a placeholder of its size
+// shows instead and its bytes are kept, so the document stays whole when it is stored.
+inline constexpr qint64 kPicturePixelBudget = 64'000'000;
+inline constexpr qint64 kDocumentPixelBudget = 256'000'000;
+inline constexpr qint64 kDocumentMetafilePixelBudget = 32'000'000;
 
 // Registers a picture with the document and answers the image name to put in a
 // QTextImageFormat. Bitmaps are stored as their bytes and decoded when drawn; metafiles are
-// kept as they came beside a rendering of them at the given size in pixels.
+// kept as they came beside a rendering of them at the given size in pixels. Either counts
+// against the document's budgets.
 QString addPicture(QTextDocument& document, PictureKind kind, const QByteArray& data,
                    QSize renderSize);
 // Registers an image that has no file bytes (a paste, a rendering).
 QString addPicture(QTextDocument& document, const QImage& image);
+// How many of the document's pictures show as placeholders, being over a budget.
+int picturesNotShown(const QTextDocument& document);
+// What to tell the user about them; empty when every picture shows.
+QString picturesNotShownMessage(const QTextDocument& document);
 
 // A picture checked before it goes on a page: its bytes are of the kind expected and can be
 // drawn. fault says why not, in words for the user. Expecting None takes any kind.

@@ -1,5 +1,7 @@
 #include "diary/StyleTable.h"
 
+#include <QHash>
+
 namespace hl {
 
 namespace {
@@ -16,6 +18,55 @@ bool sameBorder(const BorderLine& a, const BorderLine& b) {
         return a.widthTwips == b.widthTwips;
     return a.widthTwips == b.widthTwips && a.style == b.style && sameColor(a.color, b.color) &&
            a.spaceTwips == b.spaceTwips;
+}
+
+// Hashes agree wherever sameFormat does: equal formats hash alike.
+struct Hasher {
+    size_t h = 0;
+    Hasher& add(size_t v) {
+        h = h * 1000003u ^ v;
+        return *this;
+    }
+    Hasher& add(const QColor& c) { return add(c.isValid() ? size_t{c.rgba()} + 1 : 0); }
+    Hasher& add(const QString& s) { return add(qHash(s)); }
+    Hasher& add(double d) { return add(d == 0 ? size_t{0} : qHash(d)); }
+    Hasher& add(const BorderLine& b) {
+        add(size_t(b.widthTwips));
+        return b.widthTwips == 0 ? *this
+                                 : add(size_t(b.style)).add(b.color).add(size_t(b.spaceTwips));
+    }
+};
+
+size_t formatHash(const TextStyle& s) {
+    Hasher h;
+    h.add(s.fontName).add(s.size).add(size_t(s.bold)).add(size_t(s.italic));
+    h.add(size_t(s.underline)).add(size_t(s.strikeOut)).add(size_t(s.overline));
+    h.add(size_t(s.allCaps)).add(size_t(s.hidden)).add(size_t(s.vertical));
+    h.add(s.color).add(s.backColor).add(size_t(s.charset)).add(size_t(s.unicode));
+    return h.add(size_t(s.jump)).h;
+}
+
+size_t formatHash(const ParaStyle& s) {
+    Hasher h;
+    h.add(size_t(s.alignment)).add(size_t(s.leftIndent)).add(size_t(s.rightIndent));
+    h.add(size_t(s.firstIndent)).add(size_t(s.spaceBefore)).add(size_t(s.spaceAfter));
+    h.add(size_t(s.lineSpacingKind)).add(size_t(s.lineSpacing)).add(s.background);
+    h.add(s.borderTop).add(s.borderLeft).add(s.borderBottom).add(s.borderRight);
+    for (const TabStop& t : s.tabs)
+        h.add(size_t(t.positionTwips)).add(size_t(t.kind));
+    return h.add(size_t(s.rightToLeft)).add(size_t(s.clear)).h;
+}
+
+template <typename Style>
+int findIn(const std::unordered_map<size_t, std::vector<int>>& index,
+           const std::vector<Style>& styles, const Style& style) {
+    const auto bucket = index.find(formatHash(style));
+    if (bucket == index.end())
+        return -1;
+    for (const int no : bucket->second)
+        if (styles[static_cast<size_t>(no)].sameFormat(style))
+            return no;
+    return -1;
 }
 
 TextStyle standardText(QString name, bool bold, bool italic, bool underline, QColor color,
@@ -60,46 +111,44 @@ bool ParaStyle::sameFormat(const ParaStyle& o) const {
 }
 
 StyleTable::StyleTable() {
-    text_.push_back(
+    appendTextStyle(
         standardText(QStringLiteral("Normal text"), false, false, false, QColor(), false));
-    text_.push_back(
+    appendTextStyle(
         standardText(QStringLiteral("Heading"), true, false, false, QColor(0, 0, 255), false));
-    text_.push_back(
+    appendTextStyle(
         standardText(QStringLiteral("Subheading"), true, false, false, QColor(0, 0, 128), false));
-    text_.push_back(
+    appendTextStyle(
         standardText(QStringLiteral("Keywords"), false, true, false, QColor(128, 0, 0), false));
-    text_.push_back(
+    appendTextStyle(
         standardText(QStringLiteral("Jump 1"), false, false, true, QColor(0, 128, 0), true));
-    text_.push_back(
+    appendTextStyle(
         standardText(QStringLiteral("Jump 2"), false, false, true, QColor(0, 128, 0), true));
-    para_.push_back(standardPara(QStringLiteral("Left"), Qt::AlignLeft));
-    para_.push_back(standardPara(QStringLiteral("Centered"), Qt::AlignHCenter));
-    para_.push_back(standardPara(QStringLiteral("Right"), Qt::AlignRight));
-    para_.push_back(standardPara(QStringLiteral("Justify"), Qt::AlignJustify));
+    appendParaStyle(standardPara(QStringLiteral("Left"), Qt::AlignLeft));
+    appendParaStyle(standardPara(QStringLiteral("Centered"), Qt::AlignHCenter));
+    appendParaStyle(standardPara(QStringLiteral("Right"), Qt::AlignRight));
+    appendParaStyle(standardPara(QStringLiteral("Justify"), Qt::AlignJustify));
 }
 
 int StyleTable::appendTextStyle(const TextStyle& style) {
     text_.push_back(style);
-    return textStyleCount() - 1;
+    const int no = textStyleCount() - 1;
+    textIndex_[formatHash(style)].push_back(no);
+    return no;
 }
 
 int StyleTable::appendParaStyle(const ParaStyle& style) {
     para_.push_back(style);
-    return paraStyleCount() - 1;
+    const int no = paraStyleCount() - 1;
+    paraIndex_[formatHash(style)].push_back(no);
+    return no;
 }
 
 int StyleTable::findTextStyle(const TextStyle& style) const {
-    for (size_t i = 0; i < text_.size(); ++i)
-        if (text_[i].sameFormat(style))
-            return static_cast<int>(i);
-    return -1;
+    return findIn(textIndex_, text_, style);
 }
 
 int StyleTable::findParaStyle(const ParaStyle& style) const {
-    for (size_t i = 0; i < para_.size(); ++i)
-        if (para_[i].sameFormat(style))
-            return static_cast<int>(i);
-    return -1;
+    return findIn(paraIndex_, para_, style);
 }
 
 int StyleTable::textStyleFor(const TextStyle& style) {

@@ -4,6 +4,7 @@
 #include <QList>
 #include <QString>
 #include <Qt>
+#include <unordered_map>
 #include <vector>
 
 namespace hl {
@@ -111,6 +112,10 @@ public:
 private:
     std::vector<TextStyle> text_;
     std::vector<ParaStyle> para_;
+    // The style numbers by a hash of their formatting attributes, each list in ascending
+    // order: a look-up costs the same however many styles a run has made.
+    std::unordered_map<size_t, std::vector<int>> textIndex_;
+    std::unordered_map<size_t, std::vector<int>> paraIndex_;
 };
 
 } // namespace hl

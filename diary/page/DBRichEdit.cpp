@@ -2,6 +2,7 @@
 
 #include "dbcontrols/UserAction.h"
 #include "diary/PageBody.h"
+#include "diary/Pictures.h"
 #include "diary/commands/ViewSettings.h"
 #include "diary/rtf/RtfWriter.h"
 #include "platform/Prompts.h"
@@ -14,6 +15,7 @@
 #include <QScrollBar>
 #include <QTextCursor>
 #include <QTextDocumentFragment>
+#include <QTimer>
 
 #include <memory>
 
@@ -83,6 +85,8 @@ void DBRichEdit::paintEvent(QPaintEvent* event) {
 void DBRichEdit::contentChanged() {
     if (showing_)
         return;
+    if (picturesNotShown(*document()) > notShownTold_)
+        tellPicturesNotShown();
     changed_ = true;
     runUserAction([this] {
         if (!link_->modify())
@@ -121,6 +125,19 @@ void DBRichEdit::showValue() {
     }
     shown_ = value;
     changed_ = false;
+    if (picturesNotShown(*document()) > 0 && !pagesTold_.contains(qHash(value))) {
+        pagesTold_.insert(qHash(value));
+        tellPicturesNotShown();
+    }
+    notShownTold_ = picturesNotShown(*document());
+}
+
+void DBRichEdit::tellPicturesNotShown() {
+    notShownTold_ = picturesNotShown(*document());
+    // After the change that brought them in, not in the middle of it.
+    QTimer::singleShot(0, this, [message = picturesNotShownMessage(*document())] {
+        Prompts::current().message(message);
+    });
 }
 
 void DBRichEdit::writeValue() {

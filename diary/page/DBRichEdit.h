@@ -3,6 +3,7 @@
 #include "dbcontrols/FieldLink.h"
 #include "diary/PasteFormats.h"
 
+#include <QSet>
 #include <QTextDocument>
 #include <QTextEdit>
 
@@ -66,6 +67,8 @@ private:
     void contentChanged();
     // A link shows as one only while Ctrl is held; it runs nothing.
     void updateLinkCursor(const QPoint& viewportPos, Qt::KeyboardModifiers modifiers);
+    // Tells, once, of pictures that came in too large to show.
+    void tellPicturesNotShown();
 
     FieldLink* link_;
     StyleTable& styles_;
@@ -77,6 +80,9 @@ private:
     bool overLink_ = false;
     // Set while the user copies, cuts or drags the selection.
     bool richTransfer_ = false;
+    // Pictures of the shown document not shown, as last told; the pages already told of.
+    int notShownTold_ = 0;
+    QSet<size_t> pagesTold_;
 };
 
 } // namespace hl

@@ -389,7 +389,7 @@ void Writer::writePicture(const QTextImageFormat& format) {
     QByteArray data = picture.data;
     PictureKind kind = picture.kind;
     QSize pixels;
-    if (kind == PictureKind::Emf && !picture.image.isNull()) {
+    if (kind == PictureKind::Emf && !picture.image.isNull() && !picture.placeholder) {
         // No library here writes Windows metafiles from enhanced ones: a lossless rendering
         // goes out instead.
         kind = PictureKind::Png;

@@ -5,6 +5,7 @@
 #include "diary/rtf/PlainText.h"
 #include "store/DataError.h"
 #include "tests/dbcontrols/Fixture.h"
+#include "tests/support/ScriptedPrompts.h"
 
 #include <QAccessible>
 #include <QAccessibleEditableTextInterface>
@@ -54,6 +55,20 @@ struct Pages : TableFixture {
     StyleTable styles;
 };
 
+// RTF of a page holding a bitmap whose header declares 10000 x 10000 pixels.
+QString pageWithHugeBitmap() {
+    QByteArray dib;
+    for (const quint32 v : {40u, 10000u, 10000u})
+        for (int i = 0; i < 4; ++i)
+            dib.append(char(v >> (8 * i) & 0xFF));
+    dib.append("\x01\x00\x18\x00", 4); // one plane, 24 bits
+    dib.append(24, '\0');
+    dib.append(4, '\x7f');
+    return QStringLiteral(
+               "{\\rtf1\\ansi big {\\pict\\dibitmap0\\picwgoal1500\\pichgoal1500 %1}\\par}")
+        .arg(QString::fromLatin1(dib.toHex()));
+}
+
 QString shown(const DBRichEdit& editor) {
     return rtf::plainText(*editor.document()).trimmed();
 }
@@ -74,6 +89,7 @@ private slots:
     void refusedPostKeepsEverything();
     void readOnlyViewerTakesNoInput();
     void copyCarriesRtfAndText();
+    void picturesTooLargeToShowAreToldOnce();
 };
 
 void TestDBRichEdit::showingARecordIsNoEdit() {
@@ -264,6 +280,32 @@ void TestDBRichEdit::copyCarriesRtfAndText() {
     at.setPosition(1);
     QVERIFY(at.charFormat().fontWeight() >= QFont::Bold);
     QCOMPARE(f.dataSet.state(), DataSet::State::Browse);
+}
+
+void TestDBRichEdit::picturesTooLargeToShowAreToldOnce() {
+    Pages f;
+    f.dataSet.append();
+    f.dataSet.fieldByName(kBody).setAsString(pageWithHugeBitmap());
+    f.dataSet.post();
+    hl::test::ScopedPrompts prompts;
+    DBRichEdit editor(&f.source, kBody, f.styles);
+    f.dataSet.last();
+    QTRY_COMPARE(prompts->texts(QStringLiteral("message")).size(), 1);
+    QVERIFY(prompts->texts(QStringLiteral("message")).first().contains(QLatin1String("grey box")));
+    QCOMPARE(f.dataSet.state(), DataSet::State::Browse);
+    // Shown again, the page is not told of again.
+    f.dataSet.first();
+    f.dataSet.last();
+    QTest::qWait(10);
+    QCOMPARE(prompts->texts(QStringLiteral("message")).size(), 1);
+    // Another such picture pasted in is.
+    auto* data = new QMimeData;
+    data->setData(QStringLiteral("text/rtf"), pageWithHugeBitmap().toLatin1());
+    QApplication::clipboard()->setMimeData(data);
+    editor.paste();
+    QTRY_COMPARE(prompts->texts(QStringLiteral("message")).size(), 2);
+    f.dataSet.post();
+    QVERIFY(f.stored(kBody, 4).count(QLatin1String("\\dibitmap")) == 2);
 }
 
 QTEST_MAIN(TestDBRichEdit)

@@ -80,6 +80,31 @@ QByteArray bitmapFile(const BitmapLayout& layout, const QImage& image) {
     return file + info + pixels;
 }
 
+// A bitmap whose header declares this size, followed by a few bytes of pixels only: what a
+// picture costs to draw is read from its header, never by decoding it.
+QByteArray declaredBitmap(QSize size) {
+    QByteArray file("BM");
+    appendLittle(file, 14 + 40 + 4, 4);
+    appendLittle(file, 0, 4);
+    appendLittle(file, 14 + 40, 4);
+    appendLittle(file, 40, 4);
+    appendLittle(file, quint32(size.width()), 4);
+    appendLittle(file, quint32(size.height()), 4);
+    appendLittle(file, 1, 2);
+    appendLittle(file, 24, 2);
+    file.append(24, '\0');
+    return file + QByteArray(4, '\x7f');
+}
+
+QList<QTextImageFormat> imagesOf(const QTextDocument& document) {
+    QList<QTextImageFormat> images;
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next())
+        for (auto it = block.begin(); !it.atEnd(); ++it)
+            if (it.fragment().charFormat().isImageFormat())
+                images.append(it.fragment().charFormat().toImageFormat());
+    return images;
+}
+
 QImage primaries() {
     QImage image(3, 2, QImage::Format_RGB32);
     const QRgb colours[] = {qRgb(255, 0, 0),     qRgb(0, 255, 0), qRgb(0, 0, 255),
@@ -204,6 +229,66 @@ private slots:
         QCOMPARE(again.kind, PictureKind::Png);
         QCOMPARE(QImage::fromData(again.data).convertToFormat(QImage::Format_ARGB32),
                  shown.image.convertToFormat(QImage::Format_ARGB32));
+    }
+
+    void picturesOverABudgetKeepTheirBytes_data() {
+        QTest::addColumn<QList<QSize>>("sizes");
+        QTest::addColumn<int>("notShown");
+        QTest::newRow("a small one") << QList<QSize>{{3, 2}} << 0;
+        QTest::newRow("one over the cap for a picture") << QList<QSize>{{10000, 10000}} << 1;
+        QTest::newRow("six that pass the document's budget together")
+            << QList<QSize>(6, QSize(7000, 7000)) << 1;
+    }
+
+    void picturesOverABudgetKeepTheirBytes() {
+        QFETCH(QList<QSize>, sizes);
+        QFETCH(int, notShown);
+        StyleTable table;
+        QTextDocument doc;
+        QTextCursor cursor(&doc);
+        QList<QByteArray> files;
+        for (const QSize size : sizes) {
+            files.append(declaredBitmap(size));
+            QTextImageFormat f;
+            f.setName(addPicture(doc, PictureKind::Bmp, files.last(), QSize()));
+            f.setWidth(100);
+            f.setHeight(100);
+            cursor.insertImage(f);
+        }
+        QCOMPARE(picturesNotShown(doc), notShown);
+        QCOMPARE(picturesNotShownMessage(doc).isEmpty(), notShown == 0);
+        // Stored and read again, every picture comes back byte for byte, shown or not.
+        QTextDocument read;
+        rtf::readRtf(rtf::writeRtf(doc, table), read, table);
+        const QList<QTextImageFormat> images = imagesOf(read);
+        QCOMPARE(images.size(), files.size());
+        for (int i = 0; i < images.size(); ++i) {
+            const Picture back = pictureOf(read, images[i].name());
+            QCOMPARE(back.data, files[i]);
+            QCOMPARE(back.placeholder, i >= files.size() - notShown);
+        }
+        QCOMPARE(picturesNotShown(read), notShown);
+    }
+
+    void hugeMetafilesAreNotDrawn() {
+        // A hundred tiny metafiles, each declaring a million twips a side.
+        const QByteArray wmf = fixture("shape.wmf").mid(22);
+        QByteArray rtf("{\\rtf1\\ansi ");
+        for (int i = 0; i < 100; ++i)
+            rtf += "{\\pict\\wmetafile8\\picw100\\pich100\\picwgoal1000000\\pichgoal1000000 " +
+                   wmf.toHex() + "}\\par\n";
+        rtf += "}";
+        StyleTable table;
+        QTextDocument doc;
+        rtf::readRtf(rtf, doc, table);
+        // Drawn while within the budget for metafiles; the rest stand as placeholders.
+        QVERIFY(picturesNotShown(doc) >= 90);
+        QTextDocument read;
+        rtf::readRtf(rtf::writeRtf(doc, table), read, table);
+        const QList<QTextImageFormat> images = imagesOf(read);
+        QCOMPARE(images.size(), 100);
+        for (const QTextImageFormat& image : images)
+            QCOMPARE(pictureOf(read, image.name()).data, wmf);
     }
 
     void windowsMetafilesStayMetafiles() {
