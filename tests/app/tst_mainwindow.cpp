@@ -404,7 +404,7 @@ void TestMainWindow::toolBarsSpeakPlainly_data() {
     QTest::newRow("search and print") << "AdvToolBar1"
                                       << "Search and print" << QStringList{"Search", "Print"};
     QTest::newRow("calendar") << "AdvToolBar5"
-                              << "Calendar" << QStringList{"Drop Down Calendar"};
+                              << "Calendar" << QStringList{"Drop Down Calendar, <date>"};
     QTest::newRow("alignment") << "AdvToolBar9"
                                << "Alignment" << QStringList{"Alignment",        "Left",
                                                              "Center",           "Right",
@@ -425,6 +425,8 @@ void TestMainWindow::toolBarsSpeakPlainly() {
     QFETCH(QString, bar);
     QFETCH(QString, spoken);
     QFETCH(QStringList, controls);
+    // The calendar button says the date it shows after its hint.
+    controls.replaceInStrings(QStringLiteral("<date>"), f_.window->SmoothButton1->text());
     auto* box = f_.window->findChild<ToolBarBox*>(bar);
     QVERIFY(box);
     QAccessibleInterface* face = QAccessible::queryAccessibleInterface(box);
