@@ -48,14 +48,17 @@ ShortCut parseHotKeyText(const QString& text) {
 
 void writeHotKeyText(const QString& path, int slot, const QString& text) {
     IniFile ini(path);
+    const auto unable = [&path](const QString& reason) {
+        return DataError(QStringLiteral("Unable to write to %1. %2").arg(path, reason));
+    };
     // A file that cannot be read cannot be written without losing what it holds.
     if (!ini.load())
-        throw DataError(QStringLiteral("Unable to write to %1").arg(path));
+        throw unable(ini.errorString());
     ini.setValue(kSection, QLatin1String(slotInfo(slot).entry), text);
     try {
         ini.save();
-    } catch (const DataError&) {
-        throw DataError(QStringLiteral("Unable to write to %1").arg(path));
+    } catch (const FileError& e) {
+        throw unable(e.reason());
     }
 }
 

@@ -28,7 +28,8 @@ QStringList readHotKeyTexts(const QString& path);
 ShortCut parseHotKeyText(const QString& text);
 
 // Writes one slot's entry, keeping the rest of the file as it was; creates the file when it is
-// missing. Throws DataError "Unable to write to" the path when the file cannot be written.
+// missing. Throws DataError "Unable to write to" the path, and why, when the file cannot be
+// written.
 void writeHotKeyText(const QString& path, int slot, const QString& text);
 
 } // namespace hl::hotkeys

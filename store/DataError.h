@@ -21,7 +21,12 @@ private:
 class FileError : public DataError {
 public:
     FileError(const QString& path, const QString& reason)
-        : DataError(QStringLiteral("Cannot open file \"%1\". %2").arg(path, reason)) {}
+        : DataError(QStringLiteral("Cannot open file \"%1\". %2").arg(path, reason))
+        , reason_(reason) {}
+    const QString& reason() const { return reason_; }
+
+private:
+    QString reason_;
 };
 
 } // namespace hl

@@ -2,6 +2,7 @@
 // may not write, a database another program holds. Each gives a message that says what is
 // wrong and where, keeps what was typed, and leaves the file sound.
 
+#include "hotkeys/HotKeySettings.h"
 #include "store/DataError.h"
 #include "store/DataSet.h"
 #include "store/Database.h"
@@ -278,6 +279,14 @@ void TestStoreFaults::settingsOnFullDisk() {
     const QString text = failureOf([&] { ini.save(); });
     QVERIFY2(text.contains(QLatin1String("The disk is full")), qPrintable(text));
     QVERIFY2(text.contains(home.path()), qPrintable(text));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), before);
+    file.close();
+    const QString hotKeyText =
+        failureOf([&] { hotkeys::writeHotKeyText(path, 3, QStringLiteral("1")); });
+    QVERIFY2(
+        hotKeyText.startsWith(QStringLiteral("Unable to write to %1. The disk is full").arg(path)),
+        qPrintable(hotKeyText));
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.readAll(), before);
     file.close();

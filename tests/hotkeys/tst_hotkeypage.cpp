@@ -219,8 +219,10 @@ void TestHotKeyPage::failedWriteIsReported() {
     QVERIFY(QDir().mkdir(f.ini()));
     f.page->HotKey1->setHotKey(16465);
     QTest::mouseClick(f.page->Changes1, Qt::LeftButton);
-    QCOMPARE(prompts->texts(QStringLiteral("error")),
-             QStringList{QStringLiteral("Unable to write to %1").arg(f.ini())});
+    const QStringList errors = prompts->texts(QStringLiteral("error"));
+    QCOMPARE(errors.size(), 1);
+    QVERIFY2(errors.first().startsWith(QStringLiteral("Unable to write to %1. ").arg(f.ini())),
+             qPrintable(errors.first()));
     QCOMPARE(f.keys.registered.at(f.id(1)).keysymName, QStringLiteral("q"));
     // Pressing the button again does not retry the write.
     QTest::mouseClick(f.page->Changes1, Qt::LeftButton);

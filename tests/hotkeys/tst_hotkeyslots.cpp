@@ -168,7 +168,9 @@ void TestHotKeySlots::unwritableFile() {
         writeHotKeyText(path, 1, QStringLiteral("1"));
         QFAIL("written");
     } catch (const DataError& e) {
-        QCOMPARE(e.text(), QStringLiteral("Unable to write to %1").arg(path));
+        QVERIFY2(e.text().startsWith(QStringLiteral("Unable to write to %1. ").arg(path)) &&
+                     e.text().size() > path.size() + 21,
+                 qPrintable(e.text()));
     }
 }
 
