@@ -5,8 +5,10 @@
 #include "diary/rtf/RtfWriter.h"
 
 #include <QStringView>
+#include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextOption>
 
 namespace hl {
 
@@ -20,7 +22,9 @@ QByteArray storedBytes(const QString& stored) {
     return QtPrivate::isLatin1(stored) ? stored.toLatin1() : stored.toUtf8();
 }
 
-void readPlainText(QString text, QTextDocument& document, StyleTable& table) {
+bool readPlainText(QString text, QTextDocument& document, StyleTable& table) {
+    const bool whole = text.size() <= rtf::kMaxDocumentCharacters;
+    text.truncate(rtf::kMaxDocumentCharacters);
     document.clear();
     const bool undo = document.isUndoRedoEnabled();
     document.setUndoRedoEnabled(false);
@@ -38,6 +42,21 @@ void readPlainText(QString text, QTextDocument& document, StyleTable& table) {
     cursor.insertText(text, charFormatFor(table, 0));
     cursor.endEditBlock();
     document.setUndoRedoEnabled(undo);
+    return whole;
+}
+
+bool hasOverlongWord(const QTextDocument& document) {
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        if (block.length() <= kLongestWord)
+            continue;
+        qsizetype run = 0;
+        for (const QChar c : block.text()) {
+            run = c.isSpace() ? 0 : run + 1;
+            if (run > kLongestWord)
+                return true;
+        }
+    }
+    return false;
 }
 
 } // namespace
@@ -49,14 +68,18 @@ bool isRtfBody(const QString& stored) {
     return QStringView(stored).mid(at, 5) == QLatin1String("{\\rtf");
 }
 
-void readPageBody(const QString& stored, QTextDocument& document, StyleTable& table) {
-    if (isRtfBody(stored))
-        rtf::readRtf(storedBytes(stored), document, table);
-    else
-        readPlainText(stored, document, table);
+bool readPageBody(const QString& stored, QTextDocument& document, StyleTable& table) {
+    const bool whole = isRtfBody(stored)
+                           ? !rtf::readRtf(storedBytes(stored), document, table).textCut
+                           : readPlainText(stored, document, table);
     // Undo must never bring back another record's text.
+    QTextOption option = document.defaultTextOption();
+    option.setWrapMode(hasOverlongWord(document) ? QTextOption::WrapAnywhere
+                                                 : QTextOption::WrapAtWordBoundaryOrAnywhere);
+    document.setDefaultTextOption(option);
     document.clearUndoRedoStacks();
     document.setModified(false);
+    return whole;
 }
 
 QString pageBodyText(const QTextDocument& document, const StyleTable& table) {

@@ -4,6 +4,7 @@
 #include "diary/rtf/RtfReader.h"
 
 #include <QImage>
+#include <QLocale>
 #include <QMimeData>
 #include <QTextCursor>
 
@@ -31,8 +32,10 @@ PasteResult insertText(QTextCursor& cursor, QString text) {
     text.remove(QChar(0));
     if (text.isEmpty())
         return {};
+    const bool cut = text.size() > rtf::kMaxDocumentCharacters;
+    text.truncate(rtf::kMaxDocumentCharacters);
     cursor.insertText(text);
-    return {true, {}};
+    return {true, cut ? textCutMessage(QStringLiteral("the clipboard")) : QString()};
 }
 
 PasteResult pasteRtf(QTextCursor& cursor, const QMimeData& data, StyleTable& styles) {
@@ -41,8 +44,9 @@ PasteResult pasteRtf(QTextCursor& cursor, const QMimeData& data, StyleTable& sty
         return {false, QStringLiteral("The RTF on the clipboard cannot be read.")};
     const int before = cursor.document()->characterCount();
     const bool hadSelection = cursor.hasSelection();
-    rtf::insertRtf(rtf, cursor, styles);
-    return {hadSelection || cursor.document()->characterCount() != before, {}};
+    const bool cut = rtf::insertRtf(rtf, cursor, styles).textCut;
+    return {hadSelection || cursor.document()->characterCount() != before,
+            cut ? textCutMessage(QStringLiteral("the clipboard")) : QString()};
 }
 
 PasteResult pasteBitmap(QTextCursor& cursor, const QMimeData& data) {
@@ -79,6 +83,12 @@ PasteResult pasteMetafile(QTextCursor& cursor, const QMimeData& data) {
 }
 
 } // namespace
+
+QString textCutMessage(const QString& from) {
+    return QStringLiteral("The text from %1 is longer than a page can hold: only its first %2 "
+                          "characters came in.")
+        .arg(from, QLocale().toString(rtf::kMaxDocumentCharacters));
+}
 
 bool offers(const QMimeData& data, PasteFormat format) {
     switch (format) {

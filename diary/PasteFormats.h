@@ -25,6 +25,9 @@ struct PasteResult {
     QString message;
 };
 
+// What the user is told when a text came in cut, being longer than a page takes in.
+QString textCutMessage(const QString& from);
+
 // Whether the clipboard offers this form.
 bool offers(const QMimeData& data, PasteFormat format);
 

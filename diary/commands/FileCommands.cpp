@@ -28,8 +28,10 @@ void openFile(EditorCommandContext& c) {
     QTextCursor cursor(c.editor.document());
     cursor.movePosition(QTextCursor::End);
     cursor.insertBlock();
-    edits::insertFileContent(cursor, *bytes, c.styles);
+    const QString cut = edits::insertFileContent(cursor, *bytes, c.styles);
     c.editor.setTextCursor(cursor);
+    if (!cut.isEmpty())
+        c.prompts.message(cut);
 }
 
 void writeFile(EditorCommandContext& c, const QString& title, const QString& filter,

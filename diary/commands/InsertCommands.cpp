@@ -31,8 +31,11 @@ template <typename Edit> void atCaret(EditorCommandContext& c, Edit edit) {
 
 void insertFile(EditorCommandContext& c) {
     if (const std::optional<QByteArray> bytes = chooseTextFile(c, QStringLiteral("Insert File")))
-        atCaret(c,
-                [&](QTextCursor& cursor) { edits::insertFileContent(cursor, *bytes, c.styles); });
+        atCaret(c, [&](QTextCursor& cursor) {
+            if (const QString cut = edits::insertFileContent(cursor, *bytes, c.styles);
+                !cut.isEmpty())
+                c.prompts.message(cut);
+        });
 }
 
 void insertPicture(EditorCommandContext& c) {

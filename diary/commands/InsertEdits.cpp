@@ -1,6 +1,7 @@
 #include "diary/commands/InsertEdits.h"
 
 #include "diary/DocumentStyles.h"
+#include "diary/PasteFormats.h"
 #include "diary/rtf/CodePage.h"
 #include "diary/rtf/RtfReader.h"
 
@@ -121,11 +122,10 @@ void removeHyperlinks(QTextCursor& cursor, StyleTable& styles) {
     assignStyleNumbers(document, styles);
 }
 
-void insertFileContent(QTextCursor& cursor, const QByteArray& bytes, StyleTable& styles) {
-    if (bytes.trimmed().startsWith("{\\rtf")) {
-        rtf::insertRtf(bytes, cursor, styles);
-        return;
-    }
+QString insertFileContent(QTextCursor& cursor, const QByteArray& bytes, StyleTable& styles) {
+    const QString cutMessage = textCutMessage(QStringLiteral("the file"));
+    if (bytes.trimmed().startsWith("{\\rtf"))
+        return rtf::insertRtf(bytes, cursor, styles).textCut ? cutMessage : QString();
     QStringDecoder utf8(QStringDecoder::Utf8);
     QString text = utf8(bytes);
     if (utf8.hasError()) {
@@ -135,7 +135,10 @@ void insertFileContent(QTextCursor& cursor, const QByteArray& bytes, StyleTable&
     text.remove(QChar(0));
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    const bool cut = text.size() > rtf::kMaxDocumentCharacters;
+    text.truncate(rtf::kMaxDocumentCharacters);
     cursor.insertText(text);
+    return cut ? cutMessage : QString();
 }
 
 QByteArray readInsertedFile(const QString& path, QString& fault) {

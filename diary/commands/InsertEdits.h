@@ -28,8 +28,9 @@ void insertHyperlink(QTextCursor& cursor, const QString& text, const QString& ad
 void removeHyperlinks(QTextCursor& cursor, StyleTable& styles);
 
 // A file's content at the caret: RTF read with the engine (formats mapped onto the style
-// table), anything else as text (UTF-8, or code page 1252 when it is not valid UTF-8).
-void insertFileContent(QTextCursor& cursor, const QByteArray& bytes, StyleTable& styles);
+// table), anything else as text (UTF-8, or code page 1252 when it is not valid UTF-8). A text
+// longer than a page holds comes in cut: the answer then says so, for the user.
+QString insertFileContent(QTextCursor& cursor, const QByteArray& bytes, StyleTable& styles);
 
 // Files larger than this are refused before they are read.
 inline constexpr qint64 kMaxInsertedFileBytes = 32 * 1024 * 1024;

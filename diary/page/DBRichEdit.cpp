@@ -24,6 +24,9 @@ namespace hl {
 namespace {
 
 const QString kRtfMime = QStringLiteral("text/rtf");
+const QString kPageCutMessage =
+    QStringLiteral("This page is longer than the editor can hold: only its beginning shows, and "
+                   "it cannot be changed here. It is kept as it is.");
 
 } // namespace
 
@@ -112,8 +115,15 @@ void DBRichEdit::showValue() {
         setGridLinesShown(*fresh, gridLinesShown(*old));
         fresh->setDocumentMargin(old->documentMargin());
         fresh->setUndoRedoEnabled(old->isUndoRedoEnabled());
-        readPageBody(value, *fresh, styles_);
+        cut_ = !readPageBody(value, *fresh, styles_);
         disconnect(old, nullptr, this, nullptr);
+        // The editor lays its document out in its own wrap mode: it takes the page's before the
+        // page is shown, with the page going away emptied so that it is not laid out again.
+        if (const QTextOption::WrapMode wrap = fresh->defaultTextOption().wrapMode();
+            wrap != wordWrapMode()) {
+            old->clear();
+            setWordWrapMode(wrap);
+        }
         // The first document belongs to the editor's text control, which deletes it here.
         const bool ours = old->parent() == this;
         setDocument(fresh);
@@ -125,9 +135,13 @@ void DBRichEdit::showValue() {
     }
     shown_ = value;
     changed_ = false;
-    if (picturesNotShown(*document()) > 0 && !pagesTold_.contains(qHash(value))) {
+    updateState();
+    if ((cut_ || picturesNotShown(*document()) > 0) && !pagesTold_.contains(qHash(value))) {
         pagesTold_.insert(qHash(value));
-        tellPicturesNotShown();
+        if (cut_)
+            QTimer::singleShot(0, this, [] { Prompts::current().message(kPageCutMessage); });
+        if (picturesNotShown(*document()) > 0)
+            tellPicturesNotShown();
     }
     notShownTold_ = picturesNotShown(*document());
 }
@@ -148,7 +162,8 @@ void DBRichEdit::writeValue() {
 }
 
 void DBRichEdit::updateState() {
-    setReadOnly(!link_->canModify());
+    // A page shown cut would lose its end when stored: it can be read, not changed.
+    setReadOnly(!link_->canModify() || cut_);
     setAccessibleName(link_->caption());
 }
 

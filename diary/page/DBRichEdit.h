@@ -80,6 +80,8 @@ private:
     bool overLink_ = false;
     // Set while the user copies, cuts or drags the selection.
     bool richTransfer_ = false;
+    // The page shown holds more text than the editor takes in.
+    bool cut_ = false;
     // Pictures of the shown document not shown, as last told; the pages already told of.
     int notShownTold_ = 0;
     QSet<size_t> pagesTold_;

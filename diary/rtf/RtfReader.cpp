@@ -162,6 +162,13 @@ void Reader::appendText(QStringView text) {
     case Dest::Text: {
         if (inPicture_)
             return;
+        if (textTaken_ + text.size() > kMaxDocumentCharacters) {
+            result_.textCut = true;
+            text = text.left(kMaxDocumentCharacters - textTaken_);
+            if (text.isEmpty())
+                return;
+        }
+        textTaken_ += text.size();
         const QTextCharFormat format = formatOf(s.chr);
         if (!para_.spans.empty() && !para_.spans.back().image &&
             para_.spans.back().format == format) {

@@ -10,8 +10,13 @@ class QTextDocument;
 
 namespace hl::rtf {
 
+// The most text one read takes in; what follows is left out. A page this long is a book of
+// two thousand pages, and the editor lays it out in a few seconds.
+inline constexpr qsizetype kMaxDocumentCharacters = 4 * 1024 * 1024;
+
 struct ReadResult {
     bool rtfHeader = false; // the input began with {\rtf
+    bool textCut = false;   // there was more text than kMaxDocumentCharacters
     bool parametersRead = false;
     DocumentParameters parameters;
 };

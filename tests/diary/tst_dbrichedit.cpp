@@ -3,6 +3,7 @@
 #include "diary/PageBody.h"
 #include "diary/page/DBRichEdit.h"
 #include "diary/rtf/PlainText.h"
+#include "diary/rtf/RtfReader.h"
 #include "store/DataError.h"
 #include "tests/dbcontrols/Fixture.h"
 #include "tests/support/ScriptedPrompts.h"
@@ -90,6 +91,8 @@ private slots:
     void readOnlyViewerTakesNoInput();
     void copyCarriesRtfAndText();
     void picturesTooLargeToShowAreToldOnce();
+    void pageTooLongIsShownCutAndKeptWhole();
+    void overlongWordWrapsAnywhere();
 };
 
 void TestDBRichEdit::showingARecordIsNoEdit() {
@@ -306,6 +309,43 @@ void TestDBRichEdit::picturesTooLargeToShowAreToldOnce() {
     QTRY_COMPARE(prompts->texts(QStringLiteral("message")).size(), 2);
     f.dataSet.post();
     QVERIFY(f.stored(kBody, 4).count(QLatin1String("\\dibitmap")) == 2);
+}
+
+void TestDBRichEdit::pageTooLongIsShownCutAndKeptWhole() {
+    Pages f;
+    // Lines of words, as a long page has them.
+    const QString line = QStringLiteral("words on a line\n");
+    const QString body = line.repeated(rtf::kMaxDocumentCharacters / line.size() + 10);
+    f.dataSet.append();
+    f.dataSet.fieldByName(kBody).setAsString(body);
+    f.dataSet.post();
+    hl::test::ScopedPrompts prompts;
+    DBRichEdit editor(&f.source, kBody, f.styles);
+    QTRY_COMPARE(prompts->texts(QStringLiteral("message")).size(), 1);
+    QVERIFY(editor.isReadOnly());
+    QVERIFY(editor.document()->characterCount() - 1 <= rtf::kMaxDocumentCharacters);
+    QTest::keyClicks(&editor, QStringLiteral("x"));
+    QCOMPARE(f.dataSet.state(), DataSet::State::Browse);
+    QCOMPARE(f.stored(kBody, 4).size(), body.size());
+    // A page of ordinary length can be changed again.
+    f.dataSet.first();
+    QVERIFY(!editor.isReadOnly());
+}
+
+void TestDBRichEdit::overlongWordWrapsAnywhere() {
+    Pages f;
+    // A run with no place to break would take minutes to lay out at word boundaries.
+    const QString word(kLongestWord * 32, QLatin1Char('w'));
+    f.dataSet.append();
+    f.dataSet.fieldByName(kBody).setAsString(rtfOf(word));
+    f.dataSet.post();
+    DBRichEdit editor(&f.source, kBody, f.styles);
+    editor.resize(400, 300);
+    editor.show();
+    QCOMPARE(editor.wordWrapMode(), QTextOption::WrapAnywhere);
+    QCOMPARE(shown(editor), word);
+    f.dataSet.first();
+    QCOMPARE(editor.wordWrapMode(), QTextOption::WrapAtWordBoundaryOrAnywhere);
 }
 
 QTEST_MAIN(TestDBRichEdit)

@@ -413,6 +413,17 @@ private slots:
         QFETCH(QString, contains);
         QVERIFY(textOf(rtf).contains(contains));
     }
+
+    void textBeyondWhatADocumentTakesIsLeftOut() {
+        const qsizetype words = rtf::kMaxDocumentCharacters / 8 + 2;
+        const QByteArray rtf = "{\\rtf1 " + QByteArray("abcdefg ").repeated(words) + "}";
+        StyleTable table;
+        QTextDocument document;
+        const rtf::ReadResult result = rtf::readRtf(rtf, document, table);
+        QVERIFY(result.textCut);
+        QCOMPARE(document.characterCount() - 1, rtf::kMaxDocumentCharacters);
+        QVERIFY(!rtf::readRtf("{\\rtf1 short}", document, table).textCut);
+    }
 };
 
 QTEST_MAIN(TestRtfReader)

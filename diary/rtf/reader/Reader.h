@@ -372,6 +372,8 @@ private:
 
     std::vector<GroupState> stack_;
     int overflowDepth_ = 0;
+    // The body text taken in so far, against kMaxDocumentCharacters.
+    qsizetype textTaken_ = 0;
     int skipBytes_ = 0; // fallback characters still to skip after \uN
 
     std::string bytes_; // 8-bit text not yet decoded
