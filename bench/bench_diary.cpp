@@ -1,6 +1,7 @@
 // The diary editor on large pages: moving between two pages of the same kind (10 MB of text,
 // or 20 MB of pictures) through the bound editor, beside the engine's bare read of the same
-// RTF in the same run; and one keystroke at the end of a 1 MB page.
+// RTF in the same run; and one keystroke at the end of a 1 MB page, with and without a
+// 24-megapixel photograph in view.
 
 #include "dbcontrols/DataSource.h"
 #include "diary/StyleTable.h"
@@ -18,7 +19,10 @@
 #include "bench/SamplePages.h"
 
 #include <QApplication>
+#include <QBuffer>
+#include <QImage>
 #include <QKeyEvent>
+#include <QPainter>
 #include <QTemporaryDir>
 #include <QTextDocument>
 
@@ -36,6 +40,29 @@ QByteArray page(int which) {
 QByteArray megabytePage() {
     const QByteArray text = bench::textPage();
     return text.left(text.indexOf("\\par", 1 << 20) + 4) + '}';
+}
+
+// The 1 MB page with a 24-megapixel JPEG photograph (6000 x 4000) shown 600 x 400 pixels
+// wide just before its last line, so that it is in view while the user types at the end.
+QByteArray photographPage() {
+    QImage photo(6000, 4000, QImage::Format_RGB32);
+    QPainter painter(&photo);
+    QLinearGradient sky(0, 0, 6000, 4000);
+    sky.setColorAt(0, QColor(40, 90, 160));
+    sky.setColorAt(1, QColor(230, 200, 120));
+    painter.fillRect(photo.rect(), sky);
+    for (int i = 0; i < 400; ++i)
+        painter.fillRect((i * 7919) % 6000, (i * 104729) % 4000, 60 + i % 200, 40 + i % 150,
+                         QColor::fromHsv(i * 37 % 360, 120 + i % 100, 100 + i % 150));
+    painter.end();
+    QByteArray jpeg;
+    QBuffer buffer(&jpeg);
+    buffer.open(QIODevice::WriteOnly);
+    photo.save(&buffer, "JPEG", 90);
+    const QByteArray text = megabytePage();
+    return text.left(text.lastIndexOf('}')) +
+           "{\\pict\\jpegblip\\picw6000\\pich4000\\picwgoal9000\\pichgoal6000\n" + jpeg.toHex() +
+           "}\\par The end of the page.\\par}";
 }
 
 // A fresh database whose diary holds two pages of the given kind.
@@ -124,9 +151,10 @@ void BM_FetchPage(benchmark::State& state) {
     setLabel(state, rtf);
 }
 
-// One character typed at the end of a 1 MB page that is already being edited.
+// One character typed at the end of a 1 MB page that is already being edited, the window
+// painted again; the page text only, or with the photograph in view.
 void BM_Keystroke(benchmark::State& state) {
-    const QByteArray rtf = megabytePage();
+    const QByteArray rtf = state.range(0) == 0 ? megabytePage() : photographPage();
     Diary diary(rtf);
     DBRichEdit& editor = *diary.editor;
     editor.moveCursor(QTextCursor::End);
@@ -164,7 +192,7 @@ void BM_FirstKeystroke(benchmark::State& state) {
 BENCHMARK(BM_EngineRead)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MoveBetweenPages)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FetchPage)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Keystroke)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Keystroke)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FirstKeystroke)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv) {

@@ -1,9 +1,13 @@
 #include "diary/Pictures.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QBuffer>
 #include <QFile>
+#include <QGuiApplication>
+#include <QHash>
 #include <QImageReader>
 #include <QPainter>
+#include <QScreen>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextImageFormat>
@@ -23,6 +27,7 @@ constexpr int kOriginalResource = QTextDocument::UserResource + 0x4801;
 constexpr char kDecodedPixels[] = "hl-decoded-pixels";
 constexpr char kMetafilePixels[] = "hl-metafile-pixels";
 constexpr char kNotShown[] = "hl-pictures-not-shown";
+constexpr char kCopiesMade[] = "hl-picture-copies-made";
 
 qint64 counted(const QTextDocument& document, const char* name) {
     return document.property(name).toLongLong();
@@ -65,6 +70,130 @@ QImage placeholderImage() {
     }();
     return card;
 }
+
+// What a picture's resource is, told apart from another under the same name: bytes by where
+// they are held, an image by its cache key.
+struct ResourceIdentity {
+    const void* bytes = nullptr;
+    qint64 size = 0;
+    bool operator==(const ResourceIdentity&) const = default;
+};
+
+ResourceIdentity identityOf(const QVariant& resource) {
+    if (resource.userType() == QMetaType::QByteArray) {
+        const QByteArray bytes = resource.toByteArray();
+        return {bytes.constData(), bytes.size()};
+    }
+    if (resource.userType() == QMetaType::QImage)
+        return {nullptr, resource.value<QImage>().cacheKey()};
+    if (resource.userType() == QMetaType::QPixmap)
+        return {nullptr, resource.value<QPixmap>().cacheKey()};
+    return {};
+}
+
+// A resource's image as it came, or made no larger than `bound`: bytes are decoded straight to
+// that size where their format can, never to more pixels than they hold.
+QImage imageOf(const QVariant& resource, QSize bound) {
+    if (resource.userType() == QMetaType::QByteArray) {
+        QByteArray bytes = resource.toByteArray();
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::ReadOnly);
+        QImageReader reader(&buffer);
+        if (const QSize full = reader.size(); full.isValid() && bound.isValid())
+            reader.setScaledSize(bound.boundedTo(full));
+        return reader.read();
+    }
+    const QImage image = resource.value<QImage>();
+    // Only ever made smaller: a small image drawn large is scaled by the painter instead.
+    if (image.isNull() || !bound.isValid() || image.size() == bound.boundedTo(image.size()))
+        return image;
+    return image.scaled(bound.boundedTo(image.size()), Qt::IgnoreAspectRatio,
+                        Qt::SmoothTransformation);
+}
+
+QSize naturalSize(const QVariant& resource) {
+    if (resource.userType() == QMetaType::QByteArray) {
+        QByteArray bytes = resource.toByteArray();
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::ReadOnly);
+        return QImageReader(&buffer).size();
+    }
+    return resource.value<QImage>().size();
+}
+
+// Resolution that picture sizes in a document are given at: the screen's, as for the text.
+qreal screenDpi() {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    return screen ? screen->logicalDotsPerInchY() : 96.0;
+}
+
+// Draws a document's pictures, in place of Qt's own drawing, which decodes a picture held as
+// bytes in full on every paint. Each picture's copy for drawing is kept at the last size it
+// was drawn at in device pixels.
+class PictureDrawer : public QObject, public QTextObjectInterface {
+    Q_OBJECT
+    Q_INTERFACES(QTextObjectInterface)
+public:
+    explicit PictureDrawer(QTextDocument* document)
+        : QObject(document) {}
+
+    QSizeF intrinsicSize(QTextDocument* document, int, const QTextFormat& format) override {
+        const QTextImageFormat image = format.toImageFormat();
+        const bool hasWidth = image.hasProperty(QTextFormat::ImageWidth);
+        const bool hasHeight = image.hasProperty(QTextFormat::ImageHeight);
+        QSizeF size(image.width(), image.height());
+        if (!hasWidth || !hasHeight) {
+            QSizeF natural = naturalSize(resourceOf(*document, image.name()));
+            if (natural.isEmpty())
+                natural = placeholderImage().size();
+            if (!hasWidth && !hasHeight)
+                size = natural;
+            else if (!hasWidth)
+                size.setWidth(size.height() * natural.width() / natural.height());
+            else
+                size.setHeight(size.width() * natural.height() / natural.width());
+        }
+        // On a printer the sizes, given in screen pixels, are converted as the text's are.
+        if (const QPaintDevice* device = document->documentLayout()->paintDevice())
+            size *= device->logicalDpiY() / screenDpi();
+        return size;
+    }
+
+    void drawObject(QPainter* painter, const QRectF& rect, QTextDocument* document, int,
+                    const QTextFormat& format) override {
+        const QSize size = painter->deviceTransform().mapRect(rect).size().toSize();
+        if (size.isEmpty())
+            return;
+        const QString name = format.toImageFormat().name();
+        const QVariant resource = resourceOf(*document, name);
+        const ResourceIdentity identity = identityOf(resource);
+        Copy& copy = copies_[name];
+        if (copy.image.isNull() || copy.size != size || !(copy.identity == identity)) {
+            QImage image = imageOf(resource, size);
+            if (image.isNull())
+                image = placeholderImage();
+            copy = {identity, size, std::move(image)};
+            count(*document, kCopiesMade, 1);
+        }
+        painter->drawImage(rect, copy.image);
+    }
+
+private:
+    struct Copy {
+        ResourceIdentity identity;
+        QSize size;
+        QImage image;
+    };
+
+    static QVariant resourceOf(QTextDocument& document, QString name) {
+        // As Qt's own drawing takes them: ":/…" is a picture in the program's resources.
+        if (name.startsWith(QLatin1String(":/")))
+            name.prepend(QLatin1String("qrc"));
+        return document.resource(QTextDocument::ImageResource, QUrl(name));
+    }
+
+    QHash<QString, Copy> copies_;
+};
 
 // The size a metafile is drawn at: the size asked for, else the largest it may be.
 QSize metafileRenderSize(QSize size) {
@@ -258,6 +387,17 @@ QString addPicture(QTextDocument& document, const QImage& image) {
     return name;
 }
 
+void drawPicturesOnce(QTextDocument& document) {
+    auto* drawer = document.findChild<PictureDrawer*>(QString(), Qt::FindDirectChildrenOnly);
+    if (!drawer)
+        drawer = new PictureDrawer(&document);
+    document.documentLayout()->registerHandler(QTextFormat::ImageObject, drawer);
+}
+
+int pictureCopiesMade(const QTextDocument& document) {
+    return static_cast<int>(counted(document, kCopiesMade));
+}
+
 int picturesNotShown(const QTextDocument& document) {
     return static_cast<int>(counted(document, kNotShown));
 }
@@ -327,3 +467,5 @@ Picture pictureOf(const QTextDocument& document, const QString& name) {
 }
 
 } // namespace hl
+
+#include "Pictures.moc"

@@ -38,6 +38,14 @@ QString addPicture(QTextDocument& document, PictureKind kind, const QByteArray& 
                    QSize renderSize);
 // Registers an image that has no file bytes (a paste, a rendering).
 QString addPicture(QTextDocument& document, const QImage& image);
+// Makes the document draw each picture from a copy made at the size it takes on the device it
+// is drawn on, made again only when that size changes: a bitmap's bytes are decoded once,
+// straight to that size, rather than in full on every paint. For every document a window
+// shows or a device prints; call it again should the document's layout be replaced.
+void drawPicturesOnce(QTextDocument& document);
+// How many copies for drawing were made of the document's pictures, decoded or scaled.
+int pictureCopiesMade(const QTextDocument& document);
+
 // How many of the document's pictures show as placeholders, being over a budget.
 int picturesNotShown(const QTextDocument& document);
 // What to tell the user about them; empty when every picture shows.

@@ -1,5 +1,7 @@
 #include "printing/DocumentPrint.h"
 
+#include "diary/Pictures.h"
+
 #include <QAbstractTextDocumentLayout>
 #include <QPagedPaintDevice>
 #include <QPainter>
@@ -17,6 +19,8 @@ bool printDocument(const QTextDocument& document, QPagedPaintDevice& device, qre
     QAbstractTextDocumentLayout* layout = copy->documentLayout();
     // Fonts and pictures are measured at the device's resolution.
     layout->setPaintDevice(&device);
+    // The copy has a layout of its own: each picture is decoded once, at its printed size.
+    drawPicturesOnce(*copy);
     // The device's margins are the page's: the document adds none of its own.
     QTextFrameFormat root = copy->rootFrame()->frameFormat();
     root.setMargin(0);

@@ -43,6 +43,7 @@ DBRichEdit::DBRichEdit(DataSource* source, const QString& fieldName, StyleTable&
     connect(link_, &FieldLink::stateChanged, this, &DBRichEdit::updateState);
     // Also formats and pictures: contentsChanged hears of every change to the document.
     connect(document(), &QTextDocument::contentsChanged, this, &DBRichEdit::contentChanged);
+    drawPicturesOnce(*document());
     updateState();
     showValue();
 }
@@ -116,6 +117,7 @@ void DBRichEdit::showValue() {
         fresh->setDocumentMargin(old->documentMargin());
         fresh->setUndoRedoEnabled(old->isUndoRedoEnabled());
         cut_ = !readPageBody(value, *fresh, styles_);
+        drawPicturesOnce(*fresh);
         disconnect(old, nullptr, this, nullptr);
         // The editor lays its document out in its own wrap mode: it takes the page's before the
         // page is shown, with the page going away emptied so that it is not laid out again.

@@ -1,6 +1,7 @@
 #include "dbcontrols/DataSource.h"
 #include "diary/DocumentStyles.h"
 #include "diary/PageBody.h"
+#include "diary/Pictures.h"
 #include "diary/page/DBRichEdit.h"
 #include "diary/rtf/PlainText.h"
 #include "diary/rtf/RtfReader.h"
@@ -11,6 +12,7 @@
 #include <QAccessible>
 #include <QAccessibleEditableTextInterface>
 #include <QApplication>
+#include <QBuffer>
 #include <QClipboard>
 #include <QMimeData>
 #include <QTextCursor>
@@ -70,6 +72,32 @@ QString pageWithHugeBitmap() {
         .arg(QString::fromLatin1(dib.toHex()));
 }
 
+// RTF of a page that starts with a red picture of 400 x 300 pixels in the given format, shown
+// 200 x 150 (3000 x 2250 twips).
+QString pageWithRedPicture(const char* format, const char* rtfKind) {
+    QImage image(400, 300, QImage::Format_RGB32);
+    image.fill(QColor(200, 0, 0));
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, format);
+    return QStringLiteral("{\\rtf1\\ansi {\\pict\\%1\\picw400\\pich300\\picwgoal3000"
+                          "\\pichgoal2250 %2}\\par after\\par}")
+        .arg(QLatin1String(rtfKind), QString::fromLatin1(bytes.toHex()));
+}
+
+// How many of the editor's pixels are the picture's red.
+int redPixels(DBRichEdit& editor) {
+    const QImage shot = editor.viewport()->grab().toImage();
+    int n = 0;
+    for (int y = 0; y < shot.height(); ++y)
+        for (int x = 0; x < shot.width(); ++x) {
+            const QColor c = shot.pixelColor(x, y);
+            n += c.red() > 150 && c.green() < 60 && c.blue() < 60;
+        }
+    return n;
+}
+
 QString shown(const DBRichEdit& editor) {
     return rtf::plainText(*editor.document()).trimmed();
 }
@@ -91,6 +119,8 @@ private slots:
     void readOnlyViewerTakesNoInput();
     void copyCarriesRtfAndText();
     void picturesTooLargeToShowAreToldOnce();
+    void shownPictureIsDecodedOncePerSize_data();
+    void shownPictureIsDecodedOncePerSize();
     void pageTooLongIsShownCutAndKeptWhole();
     void overlongWordWrapsAnywhere();
 };
@@ -309,6 +339,48 @@ void TestDBRichEdit::picturesTooLargeToShowAreToldOnce() {
     QTRY_COMPARE(prompts->texts(QStringLiteral("message")).size(), 2);
     f.dataSet.post();
     QVERIFY(f.stored(kBody, 4).count(QLatin1String("\\dibitmap")) == 2);
+}
+
+void TestDBRichEdit::shownPictureIsDecodedOncePerSize_data() {
+    QTest::addColumn<QString>("page");
+    QTest::newRow("JPEG") << pageWithRedPicture("JPEG", "jpegblip");
+    QTest::newRow("PNG") << pageWithRedPicture("PNG", "pngblip");
+}
+
+void TestDBRichEdit::shownPictureIsDecodedOncePerSize() {
+    QFETCH(QString, page);
+    Pages f;
+    f.dataSet.append();
+    f.dataSet.fieldByName(kBody).setAsString(page);
+    f.dataSet.post();
+    f.dataSet.last();
+    DBRichEdit editor(&f.source, kBody, f.styles);
+    editor.resize(500, 400);
+    editor.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&editor));
+    QTextCursor picture(editor.document());
+    picture.setPosition(1, QTextCursor::KeepAnchor);
+    QTextImageFormat format = picture.charFormat().toImageFormat();
+    const QByteArray stored = pictureOf(*editor.document(), format.name()).data;
+    QVERIFY(!stored.isEmpty());
+    for (int i = 0; i < 3; ++i)
+        editor.viewport()->repaint();
+    QCOMPARE(pictureCopiesMade(*editor.document()), 1);
+    // Drawn whole at its size on the page, not a corner of it nor a stand-in.
+    QVERIFY2(qAbs(redPixels(editor) - 200 * 150) < 1500,
+             qPrintable(QString::number(redPixels(editor))));
+
+    // Made half as large, it is decoded again at its new size, once.
+    format.setWidth(100);
+    format.setHeight(75);
+    picture.setCharFormat(format);
+    for (int i = 0; i < 3; ++i)
+        editor.viewport()->repaint();
+    QCOMPARE(pictureCopiesMade(*editor.document()), 2);
+    QVERIFY2(qAbs(redPixels(editor) - 100 * 75) < 600,
+             qPrintable(QString::number(redPixels(editor))));
+    // The page keeps the picture's bytes as they came.
+    QCOMPARE(pictureOf(*editor.document(), format.name()).data, stored);
 }
 
 void TestDBRichEdit::pageTooLongIsShownCutAndKeptWhole() {

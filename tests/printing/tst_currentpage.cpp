@@ -1,7 +1,9 @@
+#include "diary/Pictures.h"
 #include "printing/DocumentPrint.h"
 #include "printing/WindowPicture.h"
 #include "tests/printing/PdfText.h"
 
+#include <QBuffer>
 #include <QPdfWriter>
 #include <QTemporaryDir>
 #include <QTextCursor>
@@ -23,6 +25,7 @@ private slots:
     void printedLandscapeInTheTopLeftCorner();
     void deviceThatCannotStart();
     void documentInItsMargins();
+    void largePictureEmbeddedAtItsPrintedSize();
 };
 
 void TestCurrentPage::pictureSize_data() {
@@ -170,6 +173,37 @@ void TestCurrentPage::documentInItsMargins() {
     QVERIFY(qAbs(m.captured(1).toDouble() - 56.7) < 2);
     QVERIFY(m.captured(2).toDouble() > 56);
     QVERIFY(m.captured(2).toDouble() < 62);
+}
+
+void TestCurrentPage::largePictureEmbeddedAtItsPrintedSize() {
+    QImage large(2000, 1000, QImage::Format_RGB32);
+    large.fill(Qt::darkGreen);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    large.save(&buffer, "PNG");
+    QTextDocument page;
+    QTextCursor cursor(&page);
+    QTextImageFormat format;
+    format.setName(hl::addPicture(page, hl::PictureKind::Png, png, large.size()));
+    // An inch wide on the screen's 96 dots per inch.
+    format.setWidth(96);
+    format.setHeight(48);
+    cursor.insertImage(format);
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("picture.pdf"));
+    {
+        QPdfWriter writer(path);
+        writer.setResolution(300);
+        QVERIFY(printDocument(page, writer, 20));
+    }
+    // An inch at 300 dots per inch, not the 2000 pixels the file holds.
+    const QString images =
+        popplerTool(QStringLiteral("pdfimages"), {QStringLiteral("-list"), path});
+    QVERIFY2(
+        images.contains(QRegularExpression(QStringLiteral("\\n\\s+1\\s+0\\s+image\\s+300\\s+150"))),
+        qPrintable(images));
 }
 
 QTEST_MAIN(TestCurrentPage)
