@@ -33,7 +33,6 @@
 #include "store/Schema.h"
 #include "websearch/GoogleSearchPage.h"
 #include <QComboBox>
-#include <QCoreApplication>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -124,7 +123,7 @@ void TfrmMain::buildTabs() {
     documentPage = new DocumentPage(content(tsDoc), bottomBar(tsDoc), documents, this);
     // The browser engine is a plugin beside the program, loaded at the tab's first visit.
     googleSearchPage = new GoogleSearchPage(
-        tsGoogle, browserFromPlugin(QCoreApplication::applicationDirPath()), this);
+        tsGoogle, browserFromPlugin(pluginFolder()), this);
 
     diaryPage = new DiaryPage(content(tsDiary), bottomBar(tsDiary),
                               pageContext(DataSource3, DBNavigator4), RVStyle1, this);

@@ -174,6 +174,7 @@ bool TfrmMain::FormCreate() {
         break;
     }
     try {
+        prepareDataPlaces(currentPlaces());
         ADOConnection1 = Database::open(databasePath(), databasePassword(settingsPath()));
     } catch (const DataError& e) {
         Prompts::current().message(e.text());

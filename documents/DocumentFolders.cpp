@@ -66,7 +66,7 @@ bool isPlainExtension(const QString& type) {
 QString documentCopyPath(const QString& type) {
     if (!isPlainExtension(type))
         return QString();
-    return QDir(programFolder()).filePath(QStringLiteral("Hearthledger") + type);
+    return QDir(temporaryFolder()).filePath(QStringLiteral("Hearthledger") + type);
 }
 
 bool openFolder(DataSet& folder, const QString& name) {

@@ -43,7 +43,7 @@ void RecordBook::AddImageClick() {
     dialog.filter = records::kPictureFilter;
     if (!dialog.execute())
         return;
-    *context_.tempFileName = QDir(programFolder()).filePath(QStringLiteral("Pic.bmp"));
+    *context_.tempFileName = QDir(temporaryFolder()).filePath(QStringLiteral("Pic.bmp"));
     records::addPhotograph(*table(), *photograph, dialog.fileName, *context_.tempFileName);
 }
 

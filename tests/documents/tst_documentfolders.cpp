@@ -117,7 +117,7 @@ void TestDocumentFolders::copyPath() {
         return;
     }
     QCOMPARE(path, QDir(home.path()).filePath(fileName));
-    QCOMPARE(QFileInfo(path).absolutePath(), QDir(programFolder()).absolutePath());
+    QCOMPARE(QFileInfo(path).absolutePath(), QDir(temporaryFolder()).absolutePath());
 }
 
 QTEST_GUILESS_MAIN(TestDocumentFolders)
