@@ -15,10 +15,18 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <cstring>
 
 namespace hl {
 
 namespace {
+
+// What a snapshot row holds for a long text that is there but not read yet.
+struct UnreadText {};
+
+bool isUnread(const QVariant& value) {
+    return value.metaType() == QMetaType::fromType<UnreadText>();
+}
 
 // A prepared statement on the data set's connection.
 class Statement : public sqlite::Statement {
@@ -349,10 +357,12 @@ void DataSet::readFields() {
 void DataSet::readRows() {
     QStringList columns{QStringLiteral("rowid")};
     for (const auto& field : fields_) {
-        // Binary columns stay in the database; the snapshot keeps their size only.
-        columns.append(field->isBinary()
-                           ? QStringLiteral("length(%1)").arg(quoteIdentifier(field->name()))
-                           : quoteIdentifier(field->name()));
+        // Binary columns stay in the database; the snapshot keeps their size only. Of a long
+        // text only its type is read, which SQLite answers without reading the text.
+        const QString column = quoteIdentifier(field->name());
+        columns.append(field->isBinary() ? QStringLiteral("length(%1)").arg(column)
+                       : field->isMemo() ? QStringLiteral("typeof(%1)").arg(column)
+                                         : column);
     }
     Statement select(*db_, QStringLiteral("SELECT %1 FROM %2 ORDER BY rowid")
                                .arg(columns.join(QLatin1Char(',')), quotedTable()));
@@ -361,8 +371,16 @@ void DataSet::readRows() {
         Row row;
         row.rowId = sqlite3_column_int64(select.get(), 0);
         row.values.reserve(fields_.size());
-        for (const auto& field : fields_)
-            row.values.push_back(readColumn(select.get(), field->index() + 1, field->kind()));
+        for (const auto& field : fields_) {
+            const int column = field->index() + 1;
+            if (field->isMemo()) {
+                const auto* type =
+                    reinterpret_cast<const char*>(sqlite3_column_text(select.get(), column));
+                const bool null = type && std::strcmp(type, "null") == 0;
+                row.values.push_back(null ? QVariant() : QVariant::fromValue(UnreadText{}));
+            } else
+                row.values.push_back(readColumn(select.get(), column, field->kind()));
+        }
         rows.push_back(std::move(row));
     }
     rows_ = std::move(rows);
@@ -480,7 +498,7 @@ bool DataSet::locate(const QString& column, const QString& value, bool partialKe
     int best = -1;
     QString bestText;
     for (int i = 0; i < recordCount(); ++i) {
-        const QString text = fieldValueText(field.kind(), rows_[i].values[field.index()]);
+        const QString text = fieldValueText(field.kind(), storedValue(i, field.index()));
         const bool match = partialKey ? text.startsWith(value, Qt::CaseInsensitive)
                                       : text.compare(value, Qt::CaseInsensitive) == 0;
         if (match && (best < 0 || text.compare(bestText, Qt::CaseInsensitive) < 0)) {
@@ -517,7 +535,27 @@ const DataSet::Row& DataSet::currentRow() const {
 QVariant DataSet::currentValue(int field) const {
     if (current_ < 0)
         return QVariant();
-    return currentRow().values[field];
+    return value(current_, field);
+}
+
+const QVariant& DataSet::storedValue(int row, int field) const {
+    QVariant& value = rows_[static_cast<size_t>(row)].values[static_cast<size_t>(field)];
+    if (!isUnread(value))
+        return value;
+    const Field& column = *fields_[static_cast<size_t>(field)];
+    Statement select(*db_, QStringLiteral("SELECT %1 FROM %2 WHERE rowid=?")
+                               .arg(quoteIdentifier(column.name()), quotedTable()));
+    sqlite3_bind_int64(select.get(), 1, rows_[static_cast<size_t>(row)].rowId);
+    // A row another program took away since the table was read has nothing to show.
+    value = select.step() ? readColumn(select.get(), 0, column.kind()) : QVariant();
+    return value;
+}
+
+bool DataSet::isEmptyText(int row, int field) const {
+    const QVariant& v = row == current_ && isEditing()
+                            ? buffer_.values[static_cast<size_t>(field)]
+                            : rows_[static_cast<size_t>(row)].values[static_cast<size_t>(field)];
+    return !isUnread(v) && v.toString().isEmpty();
 }
 
 void DataSet::setCurrentValue(int field, const QVariant& value) {
@@ -608,11 +646,11 @@ std::vector<QVariant> DataSet::validatedValues() const {
 
 bool DataSet::changesStoredRecord(const std::vector<QVariant>& storage) const {
     // The snapshot row still holds the stored values (empty ones for a new record).
-    const Row& stored = rows_[current_];
     const auto isEmpty = [](const QVariant& v) { return !v.isValid() || v.isNull(); };
     for (const auto& field : fields_) {
         const int i = field->index();
-        const QVariant& before = stored.values[i];
+        const QVariant& before =
+            field->isMemo() && changed_[i] ? storedValue(current_, i) : rows_[current_].values[i];
         if (field->isBinary()) {
             const BlobSource& source = blobs_[i];
             if (source.kind != BlobSource::Kind::None && (source.size > 0 || !isEmpty(before)))
@@ -785,7 +823,7 @@ void DataSet::remove() {
         if (carry) {
             Statement move(*db_, QStringLiteral("UPDATE %1 SET %2=? WHERE rowid=?")
                                      .arg(quotedTable(), quoteIdentifier(kept->name())));
-            bindValue(*db_, move.get(), 1, kept->kind(), rows_[0].values[kept->index()]);
+            bindValue(*db_, move.get(), 1, kept->kind(), storedValue(0, kept->index()));
             sqlite3_bind_int64(move.get(), 2, rows_[1].rowId);
             move.step();
         }
@@ -865,20 +903,25 @@ void DataSet::notify(unsigned events, int field) {
 QVariant DataSet::value(int row, int field) const {
     if (row < 0 || row >= recordCount() || field < 0 || field >= static_cast<int>(fields_.size()))
         return QVariant();
-    if (row == current_ && isEditing())
-        return buffer_.values[field];
-    return rows_[row].values[field];
+    if (row == current_ && isEditing()) {
+        QVariant& pending = buffer_.values[field];
+        if (isUnread(pending))
+            pending = storedValue(row, field);
+        return pending;
+    }
+    return storedValue(row, field);
 }
 
 QString DataSet::displayText(int row, int field) const {
     const Field& f = *fields_.at(field);
-    const QVariant v = value(row, field);
     if (f.isBinary() || f.isMemo()) {
-        const bool empty = f.isBinary() ? v.toLongLong() <= 0 : v.toString().isEmpty();
+        // A placeholder needs no long text read.
+        const bool empty =
+            f.isBinary() ? value(row, field).toLongLong() <= 0 : isEmptyText(row, field);
         const QString word = f.isBinary() ? QStringLiteral("blob") : QStringLiteral("memo");
         return QLatin1Char('(') + (empty ? word : word.toUpper()) + QLatin1Char(')');
     }
-    return fieldValueText(f.kind(), v);
+    return fieldValueText(f.kind(), value(row, field));
 }
 
 void DataSet::setProgressHandler(std::function<void(qint64, qint64)> handler) {

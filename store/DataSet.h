@@ -86,7 +86,9 @@ struct Bookmark {
 };
 
 // A whole table read in key order into a snapshot, with a current record and the usual
-// browse / edit / insert states. Every change is written by post in one transaction.
+// browse / edit / insert states. Every change is written by post in one transaction. Binary
+// and long-text values are not read with the table: a binary value is read when its bytes are
+// asked for, a long text when its value is, by the row's key.
 class DataSet : public QObject {
     Q_OBJECT
 public:
@@ -225,6 +227,10 @@ private:
     void startInsert(int position);
     const Row& currentRow() const;
     QVariant currentValue(int field) const;
+    // A snapshot value, long text read from the database the first time.
+    const QVariant& storedValue(int row, int field) const;
+    // Whether a long-text value, read or not, is empty; reads nothing.
+    bool isEmptyText(int row, int field) const;
     void setCurrentValue(int field, const QVariant& value);
     void stageBlob(int field, BlobSource source);
     QByteArray readStoredBlob(qint64 rowId, int field) const;
@@ -241,12 +247,14 @@ private:
     QString table_;
     QList<FieldDef> declared_;
     std::vector<std::unique_ptr<Field>> fields_;
-    std::vector<Row> rows_;
+    // Long text is read into the snapshot when it is first asked for: rows hold a marker
+    // until then, so reading a table reads no long text at all.
+    mutable std::vector<Row> rows_;
     int current_ = -1;
     bool bof_ = true;
     bool eof_ = true;
     State state_ = State::Inactive;
-    Row buffer_;
+    mutable Row buffer_;
     std::vector<bool> changed_;
     std::vector<BlobSource> blobs_;
     bool modified_ = false;

@@ -83,6 +83,7 @@ private slots:
     void valueKeptOnFirstRecord_data();
     void valueKeptOnFirstRecord();
     void newRecordsLast();
+    void longTextIsReadWhenAskedFor();
     void bookmarks();
     void refusedValues_data();
     void refusedValues();
@@ -423,6 +424,50 @@ void TestDataSet::newRecordsLast() {
     people_->refresh();
     people_->last();
     QCOMPARE(name(*people_), QStringLiteral("C"));
+}
+
+void TestDataSet::longTextIsReadWhenAskedFor() {
+    const QString notes = QStringLiteral("Notes");
+    addPeople(*people_, {QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")});
+    for (int i : {0, 1}) {
+        people_->moveTo(i);
+        people_->fieldByName(notes).setAsString(QStringLiteral("notes of %1").arg(name(*people_)));
+        people_->post();
+    }
+    DataSet fresh(db_.get(), kPeople, schema::people());
+    fresh.open();
+    const int column = fresh.fieldByName(notes).index();
+    // Placeholders come from what was read with the table.
+    QCOMPARE(fresh.displayText(0, column), QStringLiteral("(MEMO)"));
+    QCOMPARE(fresh.displayText(2, column), QStringLiteral("(memo)"));
+    // Another row posted meanwhile: a text read late is the one of its own row.
+    fresh.append();
+    fresh.fieldByName(QStringLiteral("First Name")).setAsString(QStringLiteral("D"));
+    fresh.fieldByName(notes).setAsString(QStringLiteral("notes of D"));
+    fresh.post();
+    fresh.moveTo(1);
+    QCOMPARE(fresh.fieldByName(notes).asString(), QStringLiteral("notes of B"));
+    QCOMPARE(fresh.value(0, column).toString(), QStringLiteral("notes of A"));
+    QCOMPARE(fresh.value(3, column).toString(), QStringLiteral("notes of D"));
+    // Not read with the table: a change made after it was read shows when first asked for.
+    {
+        const auto other = home_->open();
+        other->exec("UPDATE People SET Notes='changed' WHERE \"First Name\"='A'");
+    }
+    QCOMPARE(fresh.value(0, column).toString(), QStringLiteral("notes of A")); // read already
+    fresh.refresh();
+    fresh.moveTo(0);
+    QCOMPARE(fresh.fieldByName(notes).asString(), QStringLiteral("changed"));
+    // An edit of another column keeps the text; an edit of the text stores it.
+    fresh.moveTo(1);
+    fresh.edit();
+    fresh.fieldByName(QStringLiteral("Last Name")).setAsString(QStringLiteral("Other"));
+    fresh.post();
+    QCOMPARE(storedColumn(*home_, kPeople, notes).at(1), QStringLiteral("notes of B"));
+    fresh.edit();
+    fresh.fieldByName(notes).setAsString(QStringLiteral("new notes"));
+    fresh.post();
+    QCOMPARE(storedColumn(*home_, kPeople, notes).at(1), QStringLiteral("new notes"));
 }
 
 void TestDataSet::bookmarks() {
