@@ -23,7 +23,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Hearthledger"));
     // Wayland's application id; docks match it, like X11's window class, to the desktop entry.
-    QGuiApplication::setDesktopFileName(QStringLiteral("hearthledger"));
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.hearthledger.Hearthledger"));
     hl::Prompts::install(std::make_unique<hl::QtPrompts>());
     // The main window ends the program (runEnded); a message box closing while the main window
     // is hidden must not.
