@@ -1,6 +1,7 @@
 #!/bin/sh
 # Installs the Debian packages the project needs. "build" for building and running the
-# program; "test" adds what the tests and benchmarks use.
+# program; "package" adds what making and checking the Debian package uses; "test" adds what the
+# tests and benchmarks use.
 set -e
 what=${1:-build}
 # libwmf's link line names expat and libjpeg besides its own libraries.
@@ -10,7 +11,9 @@ build_packages="cmake ninja-build g++ pkg-config qt6-base-dev qt6-base-dev-tools
 test_packages="python3 xvfb xauth xdotool dbus-daemon python3-dbus python3-gi libbenchmark-dev
   clang libclang-rt-14-dev libreoffice-writer-nogui libreoffice-calc-nogui pandoc unrtf
   poppler-utils trayer x11-xserver-utils openbox at-spi2-core gir1.2-atspi-2.0 xclip"
+package_packages="dpkg-dev file desktop-file-utils appstream"
 packages=$build_packages
+[ "$what" = package ] && packages="$packages $package_packages"
 [ "$what" = test ] && packages="$packages $test_packages"
 
 missing=""
