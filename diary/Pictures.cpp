@@ -99,7 +99,8 @@ QImage imageOf(const QVariant& resource, QSize bound) {
         QBuffer buffer(&bytes);
         buffer.open(QIODevice::ReadOnly);
         QImageReader reader(&buffer);
-        if (const QSize full = reader.size(); full.isValid() && bound.isValid())
+        if (const QSize full = reader.size();
+            full.isValid() && bound.isValid() && bound.boundedTo(full) != full)
             reader.setScaledSize(bound.boundedTo(full));
         return reader.read();
     }
