@@ -130,9 +130,17 @@ for folder in "$data" "$root/home/reader/.config/hearthledger"; do
     [ "$(stat -c %a "$folder")" = 700 ] || die "${folder#"$root"} is not owner-only ($(stat -c %a "$folder"))"
 done
 [ "$(stat -c %a "$data/Hearthledger.db")" = 600 ] || die "the database is not owner-only"
-say "the program runs; its folders are 0700 and the database 0600"
-kill -TERM "$run_pid" 2>/dev/null || true
-wait "$run_pid" || true
+# A program that opened its database ends at once, with status 0, on SIGTERM; one showing
+# the error that it could not would be killed by the signal.
+program=""
+for pid in /proc/[0-9]*; do
+    [ "$(readlink "$pid/exe" 2>/dev/null)" = "$root/usr/bin/hearthledger" ] && program=${pid#/proc/} && break
+done
+[ -n "$program" ] || die "the program's process is not found"
+kill -TERM "$program"
+wait "$run_pid" && status=0 || status=$?
+[ "$status" = 0 ] || { cat "$work/run.log" >&2; die "the program did not end cleanly on SIGTERM (status $status): it did not open its database"; }
+say "the program runs and ends cleanly; its folders are 0700 and the database 0600"
 
 say "validating the desktop entry and the AppStream metadata"
 in_root "apt-get -q install -y desktop-file-utils appstream" >>"$work/install.log" 2>&1 ||
