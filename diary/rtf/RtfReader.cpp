@@ -323,7 +323,9 @@ void Reader::handleSymbol(char symbol) {
 ReadResult Reader::run(std::string_view input, QTextCursor cursor, bool replacing) {
     emitter_ = std::make_unique<Emitter>(cursor, true, replacing,
                                          [this](const CharState& s) { return formatOf(s); });
-    cellBudget_ = static_cast<int>(std::min<size_t>(input.size() / 2 + 10000, 50'000'000));
+    cellBudget_ = static_cast<int>(
+        std::min<size_t>(input.size() / kInputBytesPerCell + 2000, kMaxTableCells));
+    cellsToKeep_ = cellBudget_;
     stack_.reserve(64);
     stack_.emplace_back();
     Tokenizer tokenizer(input);

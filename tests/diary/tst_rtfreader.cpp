@@ -414,6 +414,21 @@ private slots:
         QVERIFY(textOf(rtf).contains(contains));
     }
 
+    void bareRowsMakeFewCells() {
+        // Each bare \row repeats the 256 cells the row declares: four bytes must not buy them.
+        const QByteArray rtf = "{\\rtf1\\trowd" + QByteArray("\\cellx1").repeated(256) +
+                               QByteArray("\\row").repeated(25000) + "}";
+        StyleTable table;
+        QTextDocument doc;
+        rtf::readRtf(rtf, doc, table);
+        qsizetype cells = 0;
+        for (const QTextFrame* frame : doc.rootFrame()->childFrames())
+            if (const auto* t = qobject_cast<const QTextTable*>(frame))
+                cells += qsizetype{t->rows()} * t->columns();
+        QVERIFY(cells > 0);
+        QVERIFY2(cells * 8 < rtf.size(), qPrintable(QString::number(cells)));
+    }
+
     void textBeyondWhatADocumentTakesIsLeftOut() {
         const qsizetype words = rtf::kMaxDocumentCharacters / 8 + 2;
         const QByteArray rtf = "{\\rtf1 " + QByteArray("abcdefg ").repeated(words) + "}";

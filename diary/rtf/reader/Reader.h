@@ -28,6 +28,11 @@ namespace hl::rtf::detail {
 constexpr int kMaxGroupDepth = 4096;
 constexpr int kMaxTableDepth = 16;
 constexpr int kMaxCellsPerRow = 256;
+// A row takes the cells its definition declares, so a few bytes can ask for many cells: the
+// cells of a document are bounded by its bytes (far fewer than any writer spends on a cell)
+// and by what a page lays out without stalling.
+constexpr int kInputBytesPerCell = 16;
+constexpr int kMaxTableCells = 100'000;
 constexpr int kMaxImagePx = 100000;
 
 enum class Dest {
@@ -348,6 +353,7 @@ private:
     void applyList(const ParaState& p);
     void closeTablesDeeperThan(int depth);
     void finishRow(int depth);
+    void keepRow(Table& t, int depth);
     void endCell(int depth);
     void startPicture();
     void finishPicture();
@@ -417,6 +423,8 @@ private:
     std::vector<Table> tables_;     // open tables, outermost first
     std::map<int, RowDef> rowDefs_; // by nesting depth
     int cellBudget_ = 0;
+    // The cells rows may still bring into the reader's tables, against the same budget.
+    qint64 cellsToKeep_ = 0;
 
     ReadResult result_;
 };

@@ -28,12 +28,8 @@ void Reader::closeTablesDeeperThan(int depth) {
         Table& t = tables_.back();
         // A row whose \row never came still shows its cells.
         if (std::any_of(t.current.cells.begin(), t.current.cells.end(),
-                        [](const Cell& c) { return !c.blocks.empty(); })) {
-            t.current.def = rowDefs_[d];
-            t.current.def.pending = CellDef{};
-            t.rows.push_back(std::move(t.current));
-            t.current = Row{};
-        }
+                        [](const Cell& c) { return !c.blocks.empty(); }))
+            keepRow(t, d);
         Block block;
         block.table = std::make_unique<Table>(std::move(t));
         tables_.pop_back();
@@ -77,12 +73,23 @@ void Reader::finishRow(int depth) {
             t.current.cells.emplace_back();
         t.current.cells.back().blocks.push_back(std::move(block));
     }
-    t.current.def = rowDefs_[depth];
-    t.current.def.pending = CellDef{};
-    if (!t.current.cells.empty() || !t.current.def.cells.empty())
-        t.rows.push_back(std::move(t.current));
-    t.current = Row{};
+    keepRow(t, depth);
     t.current.cells.emplace_back();
+}
+
+// Puts the row under way into its table with the row definition at its depth. A row past the
+// document's cell budget would not be shown: it is not kept either, so that bare \row words
+// repeating a wide definition cost neither memory nor time.
+void Reader::keepRow(Table& t, int depth) {
+    const RowDef& def = rowDefs_[depth];
+    const auto cells = static_cast<qint64>(std::max(t.current.cells.size(), def.cells.size()));
+    if (cells > 0 && cells <= cellsToKeep_) {
+        cellsToKeep_ -= cells;
+        t.current.def = def;
+        t.current.def.pending = CellDef{};
+        t.rows.push_back(std::move(t.current));
+    }
+    t.current = Row{};
 }
 
 // The definition of the row under way at the paragraph's nesting depth.
