@@ -20,6 +20,8 @@
 
 #include <cstdio>
 #include <fstream>
+#include <map>
+#include <memory>
 #include <string>
 
 namespace {
@@ -256,8 +258,72 @@ void BM_LargeFile_WriteBack(benchmark::State& state) {
     setBytesCounters(state, resident);
 }
 
+// Ten years of a diary: a page a day, one in ten carrying a 2 MB photograph in its body,
+// beside an empty diary, in a database of their own.
+constexpr int kDiaryPages = 3650;
+constexpr int kPhotoEvery = 10;
+constexpr int kPhotoHexBytes = 4 * 1024 * 1024; // 2 MB of picture, as RTF writes it in hex
+
+class DiaryHome {
+public:
+    explicit DiaryHome(int pages) {
+        SuppliedDatabase supplied;
+        supplied.key = key();
+        supplied.create(path());
+        db = Database::open(path(), key());
+        db->exec("BEGIN");
+        sqlite3_stmt* stmt = nullptr;
+        sqlite3_prepare_v2(
+            db->handle(),
+            "INSERT INTO \"Diary\" (\"Notes\", \"DiaryDate\", \"PageTitle\") VALUES ("
+            "'{\\rtf1\\ansi A day. {\\pict\\jpegblip ' || substr(hex(zeroblob(?2)), 1, ?2) || "
+            "'}\\par}', date('2016-01-01', '+' || ?1 || ' days') || ' 00:00:00', 'Day ' || ?1)",
+            -1, &stmt, nullptr);
+        for (int i = 0; i < pages; ++i) {
+            sqlite3_bind_int(stmt, 1, i);
+            sqlite3_bind_int(stmt, 2, i % kPhotoEvery == 0 ? kPhotoHexBytes : 16);
+            sqlite3_step(stmt);
+            sqlite3_reset(stmt);
+        }
+        sqlite3_finalize(stmt);
+        db->exec("COMMIT");
+    }
+    QString path() const { return dir.filePath(QStringLiteral("Hearthledger.db")); }
+
+    QTemporaryDir dir;
+    std::unique_ptr<Database> db;
+};
+
+// Opening the Diary as the window does at every start: time and memory it adds.
+void diaryOpen(benchmark::State& state, int pages) {
+    static std::map<int, std::unique_ptr<DiaryHome>> homes;
+    auto& home = homes[pages];
+    if (!home) {
+        home = std::make_unique<DiaryHome>(pages);
+        // The first open of a file makes the index of the page list, once in its life.
+        DataSet(home->db.get(), QStringLiteral("Diary"), schema::diary()).open();
+    }
+    const long resident = resetPeakMemory();
+    for (auto _ : state) {
+        DataSet diary(home->db.get(), QStringLiteral("Diary"), schema::diary());
+        diary.open();
+        benchmark::DoNotOptimize(diary.recordCount());
+    }
+    state.counters["peak_growth_MB"] = double(procStatus("VmHWM") - resident) / 1024.0;
+}
+
+void BM_Diary_OpenEmpty(benchmark::State& state) {
+    diaryOpen(state, 0);
+}
+
+void BM_Diary_OpenTenYears(benchmark::State& state) {
+    diaryOpen(state, kDiaryPages);
+}
+
 } // namespace
 
+BENCHMARK(BM_Diary_OpenEmpty)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+BENCHMARK(BM_Diary_OpenTenYears)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 BENCHMARK(BM_People_BareSelect)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_People_Open)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_People_Refresh)->Unit(benchmark::kMillisecond)->Iterations(5);

@@ -364,8 +364,11 @@ void DataSet::readRows() {
                        : field->isMemo() ? QStringLiteral("typeof(%1)").arg(column)
                                          : column);
     }
-    Statement select(*db_, QStringLiteral("SELECT %1 FROM %2 ORDER BY rowid")
-                               .arg(columns.join(QLatin1Char(',')), quotedTable()));
+    const QString index = shortColumnsIndex();
+    Statement select(
+        *db_, QStringLiteral("SELECT %1 FROM %2%3 ORDER BY rowid")
+                  .arg(columns.join(QLatin1Char(',')), quotedTable(),
+                       index.isEmpty() ? QString() : QStringLiteral(" INDEXED BY ") + index));
     std::vector<Row> rows;
     while (select.step()) {
         Row row;
@@ -384,6 +387,37 @@ void DataSet::readRows() {
         rows.push_back(std::move(row));
     }
     rows_ = std::move(rows);
+}
+
+QString DataSet::shortColumnsIndex() {
+    // A column stored after a long value is reached only by reading through that value, page
+    // after page: a table of photographs or long pages would be read whole to list it. An
+    // index of the short columns gives them without touching the long values, which SQLite
+    // then reads from the table only as far as their type and size.
+    QStringList shortColumns;
+    bool afterLong = false;
+    bool needed = false;
+    for (const auto& field : fields_) {
+        if (field->isBinary() || field->isMemo()) {
+            afterLong = true;
+            continue;
+        }
+        needed = needed || afterLong;
+        shortColumns.append(quoteIdentifier(field->name()));
+    }
+    if (!needed)
+        return {};
+    const QString name = quoteIdentifier(table_ + QStringLiteral(" short columns"));
+    try {
+        db_->exec(QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2 (%3)")
+                      .arg(name, quotedTable(), shortColumns.join(QLatin1Char(',')))
+                      .toUtf8()
+                      .constData());
+    } catch (const DataError&) {
+        // A file that cannot be written is read the long way.
+        return {};
+    }
+    return name;
 }
 
 void DataSet::open() {

@@ -222,6 +222,9 @@ private:
     void requireEditing() const;
     void readFields();
     void readRows();
+    // The index that lists the short columns of a table whose long values come before some of
+    // them, made when missing; empty when the table needs none or the file cannot take it.
+    QString shortColumnsIndex();
     void setCurrent(int index, bool bof, bool eof);
     void setState(State state);
     void startInsert(int position);
