@@ -2,7 +2,9 @@
 
 #include "store/Currency.h"
 
+#include <QLocale>
 #include <QRegularExpression>
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -101,8 +103,12 @@ std::optional<QDateTime> parseStoredDateTime(const QString& s) {
         }
         return n;
     };
-    const QDate date(number(0, 4), number(5, 2), number(8, 2));
+    const int year = number(0, 4), month = number(5, 2), day = number(8, 2);
     const int hour = number(11, 2), minute = number(14, 2), second = number(17, 2);
+    // A non-digit reads as -1, which QDate would take for a year before Christ.
+    if (std::min({year, month, day, hour, minute, second}) < 0)
+        return std::nullopt;
+    const QDate date(year, month, day);
     if (!date.isValid() || !QTime::isValid(hour, minute, second))
         return std::nullopt;
     return QDateTime(date, QTime(hour, minute, second));
@@ -218,8 +224,18 @@ QString fieldValueText(FieldKind kind, const QVariant& value) {
             return value.value<Currency>().toString();
         return value.toString();
     case FieldKind::Float:
-        if (value.typeId() == QMetaType::Double)
-            return QString::number(value.toDouble(), 'g', 15);
+        if (value.typeId() == QMetaType::Double) {
+            // Fifteen digits hide the binary noise of sums (0.1 + 0.2 shows as 0.3). Next to
+            // the largest numbers they round beyond the range: there the shortest exact form is
+            // shown, so that the text reads back.
+            const double d = value.toDouble();
+            const QString text = QString::number(d, 'g', 15);
+            bool ok = false;
+            const double back = text.toDouble(&ok);
+            return ok && std::isfinite(back)
+                       ? text
+                       : QString::number(d, 'g', QLocale::FloatingPointShortest);
+        }
         return value.toString();
     case FieldKind::Boolean:
         if (value.typeId() == QMetaType::Bool)

@@ -176,6 +176,8 @@ void TestValues::typedDates_data() {
         {"04.03.1980", ""},
         {"1980/03/04", ""},
         {"March 4, 1980", ""},
+        {"202/-02-29 23:59:59", ""},
+        {"2x26-12-12 08:38:30", ""},
     };
     for (const char* locale : kLocales) {
         for (const auto& [typed, stored] : cases)
@@ -212,10 +214,12 @@ void TestValues::typedNumbers_data() {
     const int number = static_cast<int>(FieldKind::Float);
     const int amount = static_cast<int>(FieldKind::Currency);
     const QList<std::tuple<int, const char*, const char*>> cases = {
-        {number, "1.5", "1.5"},    {number, "-0.25", "-0.25"}, {number, ".5", "0.5"},
-        {number, "1.5e3", "1500"}, {number, "1,5", ""},        {number, "1,500", ""},
-        {number, "1.500,25", ""},  {number, "1 500", ""},      {amount, "12.50", "12.50"},
-        {amount, "12,50", ""},     {amount, "1,234.50", ""},
+        {number, "1.5", "1.5"},     {number, "-0.25", "-0.25"},
+        {number, ".5", "0.5"},      {number, "1.5e3", "1500"},
+        {number, "1,5", ""},        {number, "1,500", ""},
+        {number, "1.500,25", ""},   {number, "1 500", ""},
+        {amount, "12.50", "12.50"}, {amount, "12,50", ""},
+        {amount, "1,234.50", ""},   {number, "-1.7976931348623157e308", "-1.7976931348623157e+308"},
     };
     for (const char* locale : kLocales) {
         for (const auto& [kind, typed, stored] : cases)
