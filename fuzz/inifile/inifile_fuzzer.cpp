@@ -7,6 +7,7 @@
 
 #include <QFile>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 
@@ -80,13 +81,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (contentsOf(path) != original)
         std::abort();
 
-    // Names as the program gives them: trimmed, and neither a comment nor holding the '='.
+    // Names as the program gives them: printable ASCII, trimmed, and neither a comment nor
+    // holding the '='. Values may be anything but a line break.
     const QString section = QString::fromUtf8(entry[0]).trimmed();
     const QString name = QString::fromUtf8(entry[1]).trimmed();
     const QString value = QString::fromUtf8(entry[2]).trimmed();
-    if (name.isEmpty() || name.contains(QLatin1Char('=')) || name.startsWith(QLatin1Char(';')) ||
+    const auto printable = [](const QString& text) {
+        return std::all_of(text.begin(), text.end(),
+                           [](QChar c) { return c.unicode() >= 0x20 && c.unicode() < 0x7F; });
+    };
+    if (!printable(section) || !printable(name) || name.isEmpty() ||
+        name.contains(QLatin1Char('=')) || name.startsWith(QLatin1Char(';')) ||
         name.startsWith(QLatin1Char('#')) || name.startsWith(QLatin1Char('[')) ||
-        section.contains(QLatin1Char('\n')) || name.contains(QLatin1Char('\n')) ||
         value.contains(QLatin1Char('\n')))
         return 0;
     ini.setValue(section, name, value);
