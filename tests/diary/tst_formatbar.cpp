@@ -102,12 +102,7 @@ void TestFormatBar::cleanup() {
 }
 
 void TestFormatBar::openPage() {
-    w().activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&w()));
-    w().PageControl1->setCurrentIndex(kDiaryTab);
-    w().txtPassword->setText(QStringLiteral("7351928046"));
-    QTest::keyClick(w().txtPassword, Qt::Key_Return);
-    QVERIFY(!w().diaryPage->isLocked());
+    f_.unlockDiary();
     w().DBNavigator4->button(Button::Insert)->click();
     QTextCursor cursor(editor().document());
     cursor.select(QTextCursor::Document);

@@ -9,7 +9,6 @@
 
 #include <QClipboard>
 #include <QElapsedTimer>
-#include <QLineEdit>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTabWidget>
@@ -19,8 +18,6 @@
 using namespace hl;
 
 namespace {
-
-constexpr int kDiaryTab = 3;
 
 struct Read {
     bool ok = false;
@@ -83,12 +80,7 @@ void TestSelectionX11::cleanup() {
 }
 
 void TestSelectionX11::selectWords() {
-    w().activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&w()));
-    w().PageControl1->setCurrentIndex(kDiaryTab);
-    w().txtPassword->setText(QStringLiteral("7351928046"));
-    QTest::keyClick(w().txtPassword, Qt::Key_Return);
-    QVERIFY(!w().diaryPage->isLocked());
+    f_.unlockDiary();
     editor().selectAll();
     QTest::keyClicks(&editor(), QStringLiteral("Private words here"));
     editor().moveCursor(QTextCursor::Start);

@@ -1,8 +1,11 @@
 #include "tests/support/MainWindowFixture.h"
 
+#include "diary/page/DiaryPage.h"
 #include "tests/support/KnownConnection.h"
 
 #include <QFile>
+#include <QLineEdit>
+#include <QTabWidget>
 #include <QTest>
 
 namespace hl::test {
@@ -24,6 +27,15 @@ void MainWindowFixture::restart() {
     QVERIFY(window->FormCreate());
     window->show();
     window->FormActivate();
+}
+
+void MainWindowFixture::unlockDiary() {
+    window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window.get()));
+    window->PageControl1->setCurrentIndex(TfrmMain::Diary);
+    window->txtPassword->setText(QStringLiteral("7351928046"));
+    QTest::keyClick(window->txtPassword, Qt::Key_Return);
+    QVERIFY(!window->diaryPage->isLocked());
 }
 
 void MainWindowFixture::stop() {

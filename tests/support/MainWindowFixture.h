@@ -22,6 +22,8 @@ public:
     // A new window over the same home and prompts, as after the program was run again.
     void restart();
     void stop();
+    // The window active, on the Diary tab, opened with the initial password.
+    void unlockDiary();
 
     std::unique_ptr<TestHome> home;
     std::unique_ptr<ScopedPrompts> prompts;
