@@ -7,6 +7,7 @@
 #include "store/Database.h"
 #include "store/PasswordHash.h"
 #include "store/Schema.h"
+#include "tests/support/Contrast.h"
 #include "tests/support/KnownConnection.h"
 #include "tests/support/ScriptedPrompts.h"
 #include "tests/support/TestHome.h"
@@ -30,6 +31,8 @@ using namespace hl;
 using hl::test::ScopedPrompts;
 using hl::test::TestHome;
 
+using hl::test::contrast;
+
 namespace {
 
 const QString kTitle = QStringLiteral("PageTitle");
@@ -43,20 +46,6 @@ void collectAccessibleTexts(QAccessibleInterface* node, QStringList& texts, int 
         texts.append(node->text(kind));
     for (int i = 0; i < node->childCount(); ++i)
         collectAccessibleTexts(node->child(i), texts, depth + 1);
-}
-
-// WCAG's contrast ratio of two colours: 1 for the same, 21 for black on white.
-double contrast(QRgb a, QRgb b) {
-    const auto luminance = [](QRgb c) {
-        const auto channel = [](int v) {
-            const double s = v / 255.0;
-            return s <= 0.03928 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
-        };
-        return 0.2126 * channel(qRed(c)) + 0.7152 * channel(qGreen(c)) + 0.0722 * channel(qBlue(c));
-    };
-    const double x = luminance(a) + 0.05;
-    const double y = luminance(b) + 0.05;
-    return std::max(x, y) / std::min(x, y);
 }
 
 // The colour most pixels of the image have, and how far the most different pixel stands out

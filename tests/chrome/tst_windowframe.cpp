@@ -1,5 +1,6 @@
 #include "chrome/FrameGeometry.h"
 #include "chrome/WindowFrame.h"
+#include "tests/support/Contrast.h"
 
 #include <QAction>
 #include <QApplication>
@@ -16,6 +17,8 @@
 #include <cmath>
 
 using namespace hl;
+
+using hl::test::contrast;
 
 namespace {
 
@@ -60,20 +63,6 @@ QStringList itemTexts(const QMenu* menu) {
     for (const QAction* action : menu->actions())
         texts.append(action->isSeparator() ? QStringLiteral("-") : action->text());
     return texts;
-}
-
-// WCAG's contrast ratio of two colours: 1 for the same, 21 for black on white.
-double contrast(QRgb a, QRgb b) {
-    const auto luminance = [](QRgb c) {
-        const auto channel = [](int v) {
-            const double s = v / 255.0;
-            return s <= 0.03928 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
-        };
-        return 0.2126 * channel(qRed(c)) + 0.7152 * channel(qGreen(c)) + 0.0722 * channel(qBlue(c));
-    };
-    const double x = luminance(a) + 0.05;
-    const double y = luminance(b) + 0.05;
-    return std::max(x, y) / std::min(x, y);
 }
 
 // A control as seen on its parent, which shows through where the control draws nothing.
